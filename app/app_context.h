@@ -1,0 +1,44 @@
+#pragma once
+// What the app's objects share: the loaded texts and tables, app_globals and the pen.
+#include <memory>
+#include <string>
+
+#include "app/app_globals.h"
+#include "platform/runtime/runtime.h"
+#include "quiz/round_table.h"
+#include "text/interface_texts.h"
+#include "text/styles.h"
+#include "text/test_content.h"
+
+namespace vellaro {
+
+// Everything the app reads from its content files, loaded once at start.
+struct AppData {
+  InterfaceTexts texts;
+  TestContent content;
+  RoundTable rounds;
+  // Reads DIR/content/*; throws ContentError naming the file and the item.
+  static std::unique_ptr<AppData> Load(const std::string& assets_dir);
+};
+
+struct AppContext {
+  const AppData& data;
+  app_globals globals;
+  Pen pen;
+  // interface_text: the text of `key` in the current language.
+  const std::string& interface_text(const std::string& key) const {
+    return data.texts.text(key, globals.idioma);
+  }
+};
+
+AppContext& app_of(Runtime& rt);
+
+// Base of the app's object kinds: reaches the shared context and the platform.
+class AppObject : public Object {
+ protected:
+  AppContext& app() const { return app_of(rt()); }
+  app_globals& g() const { return app().globals; }
+  Platform& pf() const { return rt().platform(); }
+};
+
+}  // namespace vellaro

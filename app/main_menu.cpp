@@ -1,0 +1,96 @@
+#include "app/main_menu.h"
+
+#include "ads/gestion_publi.h"
+#include "app/exit_dialog.h"
+#include "app/menu_buttons.h"
+#include "app/screens.h"
+#include "app/transition.h"
+#include "decor/minicorazon.h"
+
+namespace vellaro {
+
+bool exit_dialog_open(Runtime& rt) { return rt.exists<link_app_promo1>(); }
+
+namespace {
+
+void open_exit_dialog(Runtime& rt, Object* caller) {
+  rt.platform().ads.BannerHide();
+  rt.SuspendAll(caller);
+  rt.ResumeKind<gestion_publi>();
+  if (dynamic_cast<main_menuini*>(caller) != nullptr)
+    rt.ResumeKind<btn_volver_salir>();
+  else
+    rt.ResumeKind<main_menuini>();
+  rt.Make<link_app_promo1>(170, 500, -10);
+  rt.Make<link_app_promo2>(430, 500, -10);
+  auto* exit = rt.Make<btn_no_app>(300, 770, 0);
+  exit->visible = true;
+  exit->depth = -4;
+}
+
+}  // namespace
+
+void menu_back_or_exit(Runtime& rt, Object* caller) {
+  if (rt.exists<fade>()) return;
+  if (exit_dialog_open(rt))
+    rt.RestartScreen();
+  else
+    open_exit_dialog(rt, caller);
+}
+
+void main_menuini::create() {
+  pf().ads.BannerShow();
+  if (auto* ads = rt().first<gestion_publi>())
+    if (ads->contador_publi > 8) ads->contador_publi = 8;
+  activado = 0;
+  set_alarm(1, 20);
+  set_alarm(0, 1);
+}
+
+void main_menuini::alarm(int n) {
+  if (n == 0) {
+    auto& rnd = pf().random;
+    double hx = 150 + rnd.Whole(10, 300);
+    double hy = 1080 + rnd.Whole(1, 40);
+    emit_heart(rt(), hx, hy)->depth = -1000;
+    set_alarm(0, rnd.Real(20, 50));
+  } else if (n == 1) {
+    activado = 1;
+  }
+}
+
+void main_menuini::draw_gui(Canvas& c) {
+  Pen& pen = app().pen;
+  if (exit_dialog_open(rt())) {
+    title_style(c, pen, 300, 180, app().interface_text("txt_try_another_app"), "fnt_titulo", 1, 4);
+    return;
+  }
+  const bool tr = g().idioma == "tr";
+  struct Piece {
+    const char* key;
+    const char* font;
+    double scale, x, y;
+  };
+  const Piece pieces[] = {{"txt_title_word1", "fnt_titulo", 1.3, 130, 170},
+                          {"txt_title_word2", "fnt_texto", 1, 250, 310},
+                          {"txt_title_word3", tr ? "fnt_titulo" : "fnt_chuli", tr ? 1.2 : 1, 300, 430}};
+  for (const Piece& p : pieces) {
+    const std::string& text = app().interface_text(p.key);
+    if (!text.empty()) title_style(c, pen, p.x, p.y, text, p.font, p.scale, 4);
+  }
+  pen.font = "fnt_texto";
+  pen.halign = HAlign::center;
+  pen.valign = VAlign::middle;
+  body_style(c, pen, 300, 710, app().interface_text("txt_menu_description"), 0.7, kShadow3, kFace0);
+}
+
+void main_menuini::back() { menu_back_or_exit(rt(), this); }
+
+void main_menuini::tap_anywhere() {
+  if (activado != 1) return;
+  if (rt().PositionMeeting<boton_menu>(rt().touch_x(), rt().touch_y())) return;
+  if (exit_dialog_open(rt())) return;
+  start_transition(rt(), room_menu_tests);
+}
+
+}  // namespace vellaro

@@ -1,0 +1,22 @@
+#include "app/menu_buttons.h"
+
+#include "app/main_menu.h"
+#include "app/screens.h"
+#include "app/transition.h"
+
+namespace vellaro {
+
+void btn_volver_salir::press() {
+  switch (rt().screen()) {
+    case room_menu: menu_back_or_exit(rt(), this); break;
+    case room_menu_tests: start_transition(rt(), room_menu); break;
+    case room_test: start_transition(rt(), room_menu_tests); break;
+    default: break;  // elsewhere the button does nothing
+  }
+}
+
+void boton_menu::draw_gui(Canvas& c) {
+  if (sprite) c.Sprite(*sprite, x, y, xscale, yscale, alpha);
+}
+
+}  // namespace vellaro

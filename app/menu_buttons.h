@@ -1,0 +1,22 @@
+#pragma once
+// The back/exit button and the options icon that several screens hold.
+#include "app/app_context.h"
+
+namespace vellaro {
+
+class btn_volver_salir : public AppObject {
+  VELLARO_KIND(btn_volver_salir)
+ public:
+  void create() override { sprite = "btn_volver_salir"; }
+  void press() override;
+};
+
+// Opens the options overlay; until that overlay exists a press does nothing.
+class boton_menu : public AppObject {
+  VELLARO_KIND(boton_menu)
+ public:
+  void create() override { sprite = "boton_menu"; }
+  void draw_gui(Canvas& c) override;
+};
+
+}  // namespace vellaro

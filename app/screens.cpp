@@ -1,0 +1,95 @@
+#include "app/screens.h"
+
+#include "ads/gestion_publi.h"
+#include "app/main_menu.h"
+#include "app/menu_buttons.h"
+#include "app/splash.h"
+#include "decor/pulse.h"
+#include "quiz/screen_objects.h"
+
+namespace vellaro {
+
+namespace {
+
+// Positions chosen for this layout: the two corner icons sit at the top, clear of the
+// titles below them and of the banner along the bottom edge.
+constexpr double kBackX = 48, kBackY = 48;
+constexpr double kMenuX = 552, kMenuY = 48;
+constexpr double kOptionX[4] = {155, 445, 155, 445};
+constexpr double kOptionY[4] = {450, 450, 750, 750};
+
+template <class T>
+T* own(Runtime& rt, double x, double y, int depth = 0) {
+  return rt.Make<T>(x, y, depth);
+}
+
+void make_portada(Runtime& rt) {
+  own<gestion_publi>(rt, 0, 0);
+  own<main_portada>(rt, 0, 0);
+  own<corazon_portada>(rt, 300, 430)->sprite = "corazon_portada";
+  auto* l1 = own<letras_portada1>(rt, 300, 650);
+  l1->sprite = "letras_portada1";
+  l1->alpha = 0;
+  auto* l2 = own<letras_portada2>(rt, 300, 760);
+  l2->sprite = "letras_portada2";
+  l2->alpha = 0;
+  Display& d = rt.platform().display;
+  d.KeepScreenAwake();
+  d.SetFullscreen(true);
+  d.SetGuiSize(600, 1080);
+}
+
+void make_menu(Runtime& rt) {
+  own<main_menuini>(rt, 0, 0);
+  own<btn_volver_salir>(rt, kBackX, kBackY);
+  own<boton_menu>(rt, kMenuX, kMenuY);
+  own<corazon_arriba>(rt, 300, 250);
+}
+
+void make_test(Runtime& rt) {
+  own<btn_img_opcion1>(rt, kOptionX[0], kOptionY[0]);
+  own<btn_img_opcion2>(rt, kOptionX[1], kOptionY[1]);
+  own<btn_img_opcion3>(rt, kOptionX[2], kOptionY[2]);
+  own<btn_img_opcion4>(rt, kOptionX[3], kOptionY[3]);
+  own<main_test>(rt, 0, 0);
+  own<selec_img1>(rt, kOptionX[0], kOptionY[0], -1);
+  own<selec_img2>(rt, kOptionX[1], kOptionY[1], -1);
+  own<selec_img3>(rt, kOptionX[2], kOptionY[2], -1);
+  own<selec_img4>(rt, kOptionX[3], kOptionY[3], -1);
+  own<btn_volver_salir>(rt, kBackX, kBackY);
+}
+
+}  // namespace
+
+ScreenTable app_screens() {
+  ScreenTable t;
+  t.names = {"room_portada",       "room_menu", "room_menu_tests",
+             "room_instrucciones", "room_test", "room_resultado"};
+  for (const auto& n : t.names) t.backgrounds.push_back("fondo_" + n);
+  t.make = [](Runtime& rt, int screen) {
+    switch (screen) {
+      case room_portada: make_portada(rt); break;
+      case room_menu: make_menu(rt); break;
+      case room_menu_tests:
+        own<main_menu_tests>(rt, 0, 0);
+        own<btn_volver_salir>(rt, kBackX, kBackY);
+        break;
+      case room_instrucciones: own<main_instrucciones>(rt, 0, 0); break;
+      case room_test: make_test(rt); break;
+      case room_resultado:
+        own<termometro>(rt, 73, 600);
+        own<main_resultado>(rt, 0, 0);
+        own<boton_menu>(rt, kMenuX, kMenuY);
+        break;
+      default: break;
+    }
+  };
+  t.on_restart_app = [](Runtime& rt) {
+    AppContext& app = app_of(rt);
+    app.globals = app_globals{};
+    app.pen = Pen{};
+  };
+  return t;
+}
+
+}  // namespace vellaro

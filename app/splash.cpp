@@ -1,0 +1,61 @@
+#include "app/splash.h"
+
+#include "app/screens.h"
+#include "app/transition.h"
+#include "text/languages.h"
+
+namespace vellaro {
+
+void detect_language(Runtime& rt) {
+  app_of(rt).globals.idioma = language_for(rt.platform().phone.OsLanguage());
+}
+
+void main_portada::create() {
+  pf().display.SetAppCanvas(false);
+  g().mostrar_ventana_votar = 0;
+  detect_language(rt());
+  alpha_fade = 100;
+  muestra_texto = 0;
+  texto_fade = 0;
+  texto_fade2 = 0;
+  set_alarm(0, 23);
+}
+
+void main_portada::alarm(int n) {
+  switch (n) {
+    case 0:
+      muestra_texto = 1;
+      pf().audio.PlaySound("snd_portada_intro", 10, false);
+      set_alarm(2, 25);
+      set_alarm(1, 70);
+      break;
+    case 2: muestra_texto = 2; break;
+    case 1: start_transition(rt(), room_menu); break;
+    default: break;
+  }
+}
+
+void main_portada::draw_gui(Canvas& c) {
+  if (alpha_fade > 0) {
+    c.Rect(0, 0, 600, 1080, kBlack, alpha_fade / 100.0);
+    alpha_fade -= 3;
+  }
+  if (muestra_texto == 1 || muestra_texto == 2) {
+    texto_fade += 1;
+    for (auto* o : rt().all<letras_portada1>()) o->alpha = texto_fade / 40.0;
+    for (auto* o : rt().all<corazon_portada>()) o->alpha = texto_fade / 40.0;
+  }
+  if (muestra_texto == 2) {
+    texto_fade2 += 1;
+    for (auto* o : rt().all<letras_portada2>()) o->alpha = texto_fade2 / 40.0;
+  }
+}
+
+nlohmann::json main_portada::fields() const {
+  return {{"alpha_fade", alpha_fade / 100.0},
+          {"muestra_texto", muestra_texto},
+          {"texto_fade", texto_fade / 40.0},
+          {"texto_fade2", texto_fade2 / 40.0}};
+}
+
+}  // namespace vellaro

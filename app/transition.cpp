@@ -1,0 +1,39 @@
+#include "app/transition.h"
+
+#include <algorithm>
+
+#include "ads/gestion_publi.h"
+
+namespace vellaro {
+
+void fade::create() {
+  a = 0;
+  dir = 1;
+  pantalla = room_menu;
+  depth = -10000;
+  persistent = true;
+}
+
+void fade::draw_gui(Canvas& c) {
+  a = std::clamp(a + dir, 0, 10);
+  if (a == 10) {
+    rt().GoToScreen(pantalla);
+    dir = -1;
+    if (auto* ads = rt().first<gestion_publi>()) ads->set_alarm(10, 1);
+  }
+  if (a == 0 && dir == -1) rt().Destroy(this);  // the rest of this handler still runs
+  c.Rect(0, 0, 600, 1080, kBlack, a / 10.0);
+}
+
+nlohmann::json fade::fields() const {
+  return {{"a", a}, {"fade", dir}, {"pantalla", rt().screen_name(pantalla)}};
+}
+
+bool start_transition(Runtime& rt, int screen) {
+  if (rt.exists<fade>()) return false;
+  auto* f = rt.Make<fade>(0, 0, -10000);
+  f->pantalla = screen;
+  return true;
+}
+
+}  // namespace vellaro

@@ -1,0 +1,23 @@
+#pragma once
+// The one screen transition: ten frames darkening, the switch, ten frames clearing.
+#include "app/app_context.h"
+#include "app/screens.h"
+
+namespace vellaro {
+
+class fade : public AppObject {
+  VELLARO_KIND(fade)
+ public:
+  int a = 0;           // darkness in tenths
+  int dir = 1;         // the field `fade`: +1 darkening, -1 clearing
+  int pantalla = room_menu;
+
+  void create() override;
+  void draw_gui(Canvas& c) override;
+  nlohmann::json fields() const override;
+};
+
+// Starts a transition to `screen` unless one exists; true when it started one.
+bool start_transition(Runtime& rt, int screen);
+
+}  // namespace vellaro

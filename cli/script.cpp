@@ -1,0 +1,238 @@
+#include "cli/script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+namespace vellaro::cli {
+
+namespace {
+
+using Cmd = ScriptEvent::Cmd;
+
+constexpr std::string_view kBlanks = " \t\r\f\v";
+
+bool IsBlank(char c) { return kBlanks.find(c) != std::string_view::npos; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Takes the next blank-separated word off the front of `rest`; empty when there is none.
+std::string_view NextWord(std::string_view& rest) {
+  rest = Trim(rest);
+  size_t end = 0;
+  while (end < rest.size() && !IsBlank(rest[end])) ++end;
+  std::string_view word = rest.substr(0, end);
+  rest.remove_prefix(end);
+  rest = Trim(rest);
+  return word;
+}
+
+// A word as it appears in a message: quoted, and cut short if it is long.
+std::string Quote(std::string_view word) {
+  constexpr size_t kMax = 40;
+  std::string out = "\"";
+  if (word.size() > kMax) {
+    out.append(word.substr(0, kMax));
+    out += "...";
+  } else {
+    out.append(word);
+  }
+  out += '"';
+  return out;
+}
+
+// Messages are one line whatever the input held.
+std::string OneLine(std::string s) {
+  std::replace_if(s.begin(), s.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return s;
+}
+
+class LineParser {
+ public:
+  LineParser(const std::string& file, int line) : file_(file), line_(line) {}
+
+  [[noreturn]] void Fail(const std::string& problem) const {
+    throw ScriptError(OneLine(file_ + ":" + std::to_string(line_) + ": " + problem));
+  }
+
+  long Frame(std::string_view word) const {
+    const bool digits = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+      return c >= '0' && c <= '9';
+    });
+    long value = 0;
+    if (digits) {
+      auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+      if (ec == std::errc::result_out_of_range) Fail("frame " + Quote(word) + " is too large");
+      if (ec == std::errc() && end == word.data() + word.size() && value >= 1) return value;
+    }
+    Fail("frame must be a whole number >= 1, got " + Quote(word));
+  }
+
+  double Number(std::string_view command, std::string_view what, std::string_view word) const {
+    std::string_view digits = word;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    double value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
+        !std::isfinite(value)) {
+      Fail(std::string(command) + ": bad number " + Quote(word) + " for " + std::string(what));
+    }
+    return value;
+  }
+
+  // The next word, which must be there.
+  std::string_view Need(std::string_view command, std::string_view what,
+                        std::string_view& rest) const {
+    std::string_view word = NextWord(rest);
+    if (word.empty()) Fail(std::string(command) + ": missing argument " + std::string(what));
+    return word;
+  }
+
+  void NoMore(std::string_view command, std::string_view rest) const {
+    std::string_view extra = NextWord(rest);
+    if (!extra.empty()) Fail(std::string(command) + ": extra argument " + Quote(extra));
+  }
+
+  nlohmann::json Object(std::string_view command, std::string_view rest) const {
+    if (rest.empty()) Fail(std::string(command) + ": missing argument JSON");
+    nlohmann::json j;
+    try {
+      j = nlohmann::json::parse(rest);
+    } catch (const nlohmann::json::parse_error& e) {
+      Fail(std::string(command) + ": bad JSON (" + ParserReason(e.what()) + ")");
+    }
+    if (!j.is_object()) {
+      Fail(std::string(command) + ": JSON must be an object, got " + j.type_name());
+    }
+    return j;
+  }
+
+ private:
+  // The parser's own words without its error id; the JSON always sits on a single line.
+  static std::string ParserReason(std::string what) {
+    if (what.rfind("[json.exception.", 0) == 0) {
+      size_t close = what.find("] ");
+      if (close != std::string::npos) what.erase(0, close + 2);
+    }
+    const std::string line1 = " at line 1, column ";
+    size_t at = what.find(line1);
+    if (at != std::string::npos) what.replace(at, line1.size(), " at column ");
+    return what;
+  }
+
+  const std::string& file_;
+  int line_;
+};
+
+std::optional<Cmd> CommandNamed(std::string_view word) {
+  static constexpr std::pair<std::string_view, Cmd> kCommands[] = {
+      {"tap", Cmd::tap},       {"down", Cmd::down},   {"up", Cmd::up},
+      {"back", Cmd::back},     {"notify", Cmd::notify}, {"ads", Cmd::ads},
+      {"ui", Cmd::ui},         {"shot", Cmd::shot},   {"drawlist", Cmd::drawlist},
+      {"state", Cmd::state},
+  };
+  for (const auto& [name, cmd] : kCommands)
+    if (name == word) return cmd;
+  return std::nullopt;
+}
+
+ScriptEvent ParseLine(const LineParser& p, int number, std::string_view rest) {
+  ScriptEvent ev;
+  ev.line = number;
+  ev.frame = p.Frame(NextWord(rest));
+  const std::string_view command = NextWord(rest);
+  if (command.empty()) p.Fail("missing command after the frame");
+  const auto cmd = CommandNamed(command);
+  if (!cmd) p.Fail("unknown command " + Quote(command));
+  ev.cmd = *cmd;
+
+  switch (ev.cmd) {
+    case Cmd::tap:
+    case Cmd::down:
+    case Cmd::up:
+      ev.x = p.Number(command, "X", p.Need(command, "X", rest));
+      ev.y = p.Number(command, "Y", p.Need(command, "Y", rest));
+      p.NoMore(command, rest);
+      break;
+    case Cmd::back:
+    case Cmd::state:
+      p.NoMore(command, rest);
+      break;
+    case Cmd::notify:
+    case Cmd::ads:
+      ev.json = p.Object(command, rest);
+      break;
+    case Cmd::ui: {
+      const std::string_view name = p.Need(command, "NAME", rest);
+      if (name != "consent" && name != "decline" && name != "close") {
+        p.Fail("ui: unknown name " + Quote(name) + " (expected consent, decline or close)");
+      }
+      p.NoMore(command, rest);
+      ev.text = std::string(name);
+      break;
+    }
+    case Cmd::shot:
+    case Cmd::drawlist:
+      if (rest.empty()) p.Fail(std::string(command) + ": missing argument PATH");
+      ev.text = std::string(rest);
+      break;
+  }
+  return ev;
+}
+
+}  // namespace
+
+std::vector<ScriptEvent> ParseScriptText(const std::string& text, const std::string& name) {
+  std::string_view all = text;
+  if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);  // byte-order mark
+
+  std::vector<ScriptEvent> events;
+  int number = 0;
+  while (!all.empty()) {
+    const size_t nl = all.find('\n');
+    std::string_view line = all.substr(0, nl);
+    all.remove_prefix(nl == std::string_view::npos ? all.size() : nl + 1);
+    ++number;
+
+    line = Trim(line);
+    if (line.empty() || line.front() == '#') continue;
+    events.push_back(ParseLine(LineParser(name, number), number, line));
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  return events;
+}
+
+std::vector<ScriptEvent> ParseScript(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    throw ScriptError(OneLine(path + ": cannot read (" + std::strerror(EISDIR) + ")"));
+  }
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    const char* reason = errno != 0 ? std::strerror(errno) : "cannot open";
+    throw ScriptError(OneLine(path + ": cannot read (" + reason + ")"));
+  }
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) {
+    const char* reason = errno != 0 ? std::strerror(errno) : "read error";
+    throw ScriptError(OneLine(path + ": cannot read (" + reason + ")"));
+  }
+  return ParseScriptText(buf.str(), path);
+}
+
+}  // namespace vellaro::cli

@@ -1,0 +1,33 @@
+#pragma once
+// Timed input scripts: one event per line, "FRAME COMMAND ARGS".
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vellaro::cli {
+
+struct ScriptEvent {
+  long frame = 0;
+  enum class Cmd { tap, down, up, back, notify, ads, ui, shot, drawlist, state } cmd = Cmd::back;
+  double x = 0, y = 0;   // tap, down, up
+  std::string text;      // ui: the name; shot, drawlist: the path
+  nlohmann::json json;   // notify, ads: the object
+  int line = 0;          // where it stands in the script, from 1
+};
+
+// A script that cannot be used; the message is one line, "FILE:LINE: problem" (or
+// "FILE: cannot read (reason)" when the file itself cannot be read).
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads and parses the script at `path`; events come back in frame order, file order within a
+// frame. Throws ScriptError.
+std::vector<ScriptEvent> ParseScript(const std::string& path);
+// Parses script text; `name` is what error messages call the file.
+std::vector<ScriptEvent> ParseScriptText(const std::string& text, const std::string& name);
+
+}  // namespace vellaro::cli

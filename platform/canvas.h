@@ -1,0 +1,66 @@
+#pragma once
+// Drawing seam: every picture, text and shape the app puts on screen goes through a Canvas.
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace vellaro {
+
+struct Color {
+  int r = 255, g = 255, b = 255;
+  bool operator==(const Color&) const = default;
+};
+
+inline constexpr Color kWhite{255, 255, 255};
+inline constexpr Color kBlack{0, 0, 0};
+inline constexpr Color kGrey{128, 128, 128};
+inline constexpr Color kThemeCrimson{170, 13, 73};
+
+enum class HAlign { left, center };
+enum class VAlign { top, middle };
+
+// One text copy: a block of lines split at "\n", anchored at (x, y) by its alignment.
+struct TextDraw {
+  std::string text;
+  std::string font;  // "fnt_titulo", "fnt_texto" or "fnt_chuli"
+  double x = 0, y = 0;
+  double xscale = 1, yscale = 1;
+  double angle = 0;  // degrees counter-clockwise around the anchor
+  Color color = kWhite;
+  double alpha = 1;
+  HAlign halign = HAlign::center;
+  VAlign valign = VAlign::middle;
+  std::optional<std::pair<Color, Color>> gradient;  // top, bottom of the block; replaces color
+};
+
+struct ImageSize {
+  int w = 0, h = 0;
+};
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  // Draws picture `name` centred on (x, y) at the given scales and opacity.
+  virtual void Sprite(const std::string& name, double x, double y, double xscale, double yscale,
+                      double alpha) = 0;
+  // Draws one text copy.
+  virtual void Text(const TextDraw& t) = 0;
+  // Draws a line of the given width between two points.
+  virtual void Line(double x1, double y1, double x2, double y2, double width, Color c,
+                    double alpha) = 0;
+  // Fills the rectangle from (x1, y1) to (x2, y2).
+  virtual void Rect(double x1, double y1, double x2, double y2, Color c, double alpha) = 0;
+  // Fills a rounded rectangle with corner radii rx, ry.
+  virtual void RoundRect(double x1, double y1, double x2, double y2, double rx, double ry, Color c,
+                         double alpha) = 0;
+};
+
+// What pictures exist and how big they are (touch areas are their boxes at scale).
+class Images {
+ public:
+  virtual ~Images() = default;
+  // Size of picture `name` at scale 1, or nothing if there is no such picture.
+  virtual std::optional<ImageSize> Size(const std::string& name) const = 0;
+};
+
+}  // namespace vellaro

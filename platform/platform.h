@@ -1,0 +1,25 @@
+#pragma once
+// Everything the app may reach outside itself, gathered in one place.
+#include "platform/canvas.h"
+#include "platform/notifications.h"
+#include "platform/services.h"
+#include "platform/trace_sink.h"
+
+namespace vellaro {
+
+struct Platform {
+  Canvas& canvas;
+  Images& images;
+  Display& display;
+  Audio& audio;
+  Storage& storage;
+  Phone& phone;
+  Ads& ads;
+  Review& review;
+  Random& random;
+  Log& log;
+  Notifications& notifications;
+  TraceSink& trace;
+};
+
+}  // namespace vellaro

@@ -1,0 +1,261 @@
+#include "platform/runtime/runtime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vellaro {
+
+namespace {
+constexpr long kTapFrames = 18;
+constexpr double kTapMove = 20;
+}  // namespace
+
+Runtime::Runtime(Platform& platform, ScreenTable screens)
+    : platform_(platform), screens_(std::move(screens)) {}
+
+Runtime::~Runtime() = default;
+
+void Runtime::Start(int first_screen) {
+  frame_ = 0;
+  platform_.trace.Frame(0);
+  MakeScreen(first_screen);
+}
+
+void Runtime::Adopt(std::unique_ptr<Object> obj, double x, double y, int depth) {
+  Object* o = obj.get();
+  o->rt_ = this;
+  o->id_ = next_id_++;
+  o->x = x;
+  o->y = y;
+  o->depth = depth;
+  objects_.push_back(std::move(obj));
+  o->create();
+}
+
+void Runtime::Destroy(Object* o) {
+  if (o == nullptr || !o->alive_) return;
+  o->alive_ = false;
+  o->destroy();
+}
+
+std::vector<Object*> Runtime::LiveSnapshot() const {
+  std::vector<Object*> out;
+  out.reserve(objects_.size());
+  for (const auto& o : objects_)
+    if (o->live()) out.push_back(o.get());
+  return out;
+}
+
+std::vector<const Object*> Runtime::objects() const {
+  std::vector<const Object*> out;
+  for (const auto& o : objects_)
+    if (o->alive_) out.push_back(o.get());
+  return out;
+}
+
+// Back to front: higher depth first; equal depths in creation order, so later lies in front.
+std::vector<Object*> Runtime::DrawOrder() const {
+  std::vector<Object*> out = LiveSnapshot();
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Object* a, const Object* b) { return a->depth > b->depth; });
+  return out;
+}
+
+bool Runtime::OnImage(const Object& o, double px, double py) const {
+  if (!o.sprite) return false;
+  auto size = platform_.images.Size(*o.sprite);
+  if (!size) return false;
+  double hw = std::abs(size->w * o.xscale) / 2, hh = std::abs(size->h * o.yscale) / 2;
+  return px >= o.x - hw && px <= o.x + hw && py >= o.y - hh && py <= o.y + hh;
+}
+
+void Runtime::RunFrame(const std::vector<InputEvent>& input) {
+  if (ended_) return;
+  ++frame_;
+  platform_.trace.Frame(frame_);
+
+  // 1. Alarms. Every live object's clock advances first, so an alarm set by another
+  // object's alarm handler in this phase still counts from the next frame.
+  {
+    auto snap = LiveSnapshot();
+    for (Object* o : snap) ++o->ticks_;
+    for (Object* o : snap) {
+      for (size_t n = 0; n < o->alarm_due_.size(); ++n) {
+        if (!o->live()) break;
+        long due = o->alarm_due_[n];
+        if (due >= 0 && o->ticks_ >= due) {
+          o->alarm_due_[n] = -1;
+          o->alarm(static_cast<int>(n));
+        }
+      }
+    }
+  }
+
+  // 2. Notifications, in arrival order.
+  for (const auto& n : platform_.notifications.Drain()) {
+    for (Object* o : LiveSnapshot())
+      if (o->live()) o->notification(n);
+  }
+
+  // 3. Input, event by event.
+  for (const InputEvent& e : input) {
+    switch (e.type) {
+      case InputEvent::Type::down: DispatchTouchDown(e.x, e.y); break;
+      case InputEvent::Type::up: DispatchTouchUp(e.x, e.y); break;
+      case InputEvent::Type::move:
+        touch_x_ = e.x;
+        touch_y_ = e.y;
+        if (touch_.down)
+          touch_.moved = std::max(touch_.moved, std::hypot(e.x - touch_.x0, e.y - touch_.y0));
+        break;
+      case InputEvent::Type::back: DispatchBack(); break;
+    }
+  }
+
+  // 4. Step.
+  for (Object* o : LiveSnapshot())
+    if (o->live()) o->step();
+
+  // 5. Motion.
+  for (Object* o : LiveSnapshot()) {
+    if (o->speed == 0) continue;
+    double rad = o->direction * std::numbers::pi / 180.0;
+    o->x += o->speed * std::cos(rad);
+    o->y -= o->speed * std::sin(rad);
+  }
+
+  // 6. Images, then 7. draw_gui, both back to front.
+  {
+    const size_t s = static_cast<size_t>(screen_);
+    if (s < screens_.backgrounds.size() && !screens_.backgrounds[s].empty()) {
+      const std::string& bg = screens_.backgrounds[s];
+      if (auto size = platform_.images.Size(bg))
+        platform_.canvas.Sprite(bg, size->w / 2.0, size->h / 2.0, 1, 1, 1);
+    }
+    auto order = DrawOrder();
+    for (Object* o : order)
+      if (o->live() && o->visible && o->sprite)
+        platform_.canvas.Sprite(*o->sprite, o->x, o->y, o->xscale, o->yscale,
+                                 std::clamp(o->alpha, 0.0, 1.0));
+  }
+  for (Object* o : DrawOrder())
+    if (o->live()) o->draw_gui(platform_.canvas);
+
+  // 8. Free the dead; 9. carry out a pending switch.
+  FreeDead();
+  CarryOutSwitch();
+  if (end_requested_) ended_ = true;
+}
+
+void Runtime::DispatchTouchDown(double px, double py) {
+  touch_x_ = px;
+  touch_y_ = py;
+  auto snap = LiveSnapshot();
+  touch_ = Touch{true, frame_, px, py, 0, {}};
+  for (Object* o : snap) touch_.live_at_down.push_back(o->id_);
+
+  // Front to back: the reverse of the drawing order.
+  std::vector<Object*> hit;
+  for (Object* o : snap)
+    if (OnImage(*o, px, py)) hit.push_back(o);
+  std::stable_sort(hit.begin(), hit.end(),
+                   [](const Object* a, const Object* b) { return a->depth > b->depth; });
+  std::reverse(hit.begin(), hit.end());
+  for (Object* o : hit)
+    if (o->live()) o->press();
+  for (Object* o : snap)
+    if (o->live()) o->press_anywhere();
+}
+
+void Runtime::DispatchTouchUp(double px, double py) {
+  touch_x_ = px;
+  touch_y_ = py;
+  if (!touch_.down) return;
+  touch_.down = false;
+  double moved = std::max(touch_.moved, std::hypot(px - touch_.x0, py - touch_.y0));
+  if (frame_ - touch_.down_frame > kTapFrames || moved > kTapMove) return;
+  auto snap = LiveSnapshot();
+  for (Object* o : snap) {
+    if (!o->live()) continue;
+    if (std::find(touch_.live_at_down.begin(), touch_.live_at_down.end(), o->id_) ==
+        touch_.live_at_down.end())
+      continue;
+    o->tap_anywhere();
+  }
+}
+
+void Runtime::DispatchBack() {
+  for (Object* o : LiveSnapshot())
+    if (o->live()) o->back();
+}
+
+void Runtime::FreeDead() {
+  std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive_; });
+}
+
+void Runtime::GoToScreen(int screen) {
+  platform_.trace.Call("GoToScreen", {screen_name(screen)});
+  pending_switch_ = screen;
+}
+
+void Runtime::RestartScreen() {
+  platform_.trace.Call("RestartScreen", nlohmann::json::array());
+  pending_switch_ = screen_;
+}
+
+void Runtime::SuspendAll(Object* spared) {
+  platform_.trace.Call("SuspendAll", {spared != nullptr});
+  for (const auto& o : objects_)
+    if (o->alive_ && o.get() != spared) o->suspended_ = true;
+}
+
+void Runtime::ResumeKindNamed(const char* kind, const std::function<bool(Object*)>& match) {
+  platform_.trace.Call("ResumeKind", {kind});
+  for (const auto& o : objects_)
+    if (o->alive_ && match(o.get())) o->suspended_ = false;
+}
+
+void Runtime::ResumeAll() {
+  platform_.trace.Call("ResumeAll", nlohmann::json::array());
+  for (const auto& o : objects_)
+    if (o->alive_) o->suspended_ = false;
+}
+
+void Runtime::RestartApp() {
+  platform_.trace.Call("RestartApp", nlohmann::json::array());
+  pending_restart_app_ = true;
+}
+
+void Runtime::EndApp() {
+  platform_.trace.Call("EndApp", nlohmann::json::array());
+  end_requested_ = true;
+}
+
+void Runtime::CarryOutSwitch() {
+  if (end_requested_) return;  // the app ends with this frame; nothing more is made
+  if (pending_restart_app_) {
+    pending_restart_app_ = false;
+    pending_switch_ = -1;
+    objects_.clear();  // persisting kinds too: the app starts afresh
+    touch_ = Touch{};
+    if (screens_.on_restart_app) screens_.on_restart_app(*this);
+    platform_.trace.Switch(screen_name(0));
+    MakeScreen(0);
+    return;
+  }
+  if (pending_switch_ < 0) return;
+  int target = pending_switch_;
+  pending_switch_ = -1;
+  // Leaving a screen removes its objects without their destroy handlers.
+  std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->persistent; });
+  platform_.trace.Switch(screen_name(target));
+  MakeScreen(target);
+}
+
+void Runtime::MakeScreen(int screen) {
+  screen_ = screen;
+  screens_.make(*this, screen);
+}
+
+}  // namespace vellaro

@@ -1,0 +1,138 @@
+#pragma once
+// The object/event runtime: objects, screens, frames, alarms, depth, input and suspension.
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "platform/runtime/object.h"
+
+namespace vellaro {
+
+// The app's screens: their names and how to make each one's own objects.
+struct ScreenTable {
+  std::vector<std::string> names;
+  std::vector<std::string> backgrounds;  // drawn first, from (0, 0); empty for none
+  std::function<void(Runtime&, int screen)> make;
+  // Called when the app is restarted from its first screen, before that screen is made.
+  std::function<void(Runtime&)> on_restart_app;
+};
+
+class Runtime {
+ public:
+  Runtime(Platform& platform, ScreenTable screens);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // Makes the first screen's objects ("frame 0").
+  void Start(int first_screen);
+  // Runs one whole frame with the input events delivered in it.
+  void RunFrame(const std::vector<InputEvent>& input);
+  bool ended() const { return ended_; }
+  long frame() const { return frame_; }
+  int screen() const { return screen_; }
+  const std::string& screen_name(int s) const { return screens_.names.at(static_cast<size_t>(s)); }
+  Platform& platform() { return platform_; }
+
+  // Makes an object of kind T at (x, y) with the given depth; its create has run on return.
+  template <class T>
+  T* Make(double x, double y, int depth) {
+    auto obj = std::make_unique<T>();
+    T* raw = obj.get();
+    Adopt(std::move(obj), x, y, depth);
+    return raw;
+  }
+  // Runs the object's destroy handler; it is dead at once and freed at the end of the frame.
+  void Destroy(Object* o);
+
+  // Live objects of kind T (not suspended, not destroyed), in creation order.
+  template <class T>
+  std::vector<T*> all() const {
+    std::vector<T*> out;
+    for (const auto& o : objects_)
+      if (o->live())
+        if (auto* t = dynamic_cast<T*>(o.get())) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* first() const {
+    for (const auto& o : objects_)
+      if (o->live())
+        if (auto* t = dynamic_cast<T*>(o.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  bool exists() const {
+    return first<T>() != nullptr;
+  }
+  // Whether (px, py) lies on the image of a live object of kind T.
+  template <class T>
+  bool PositionMeeting(double px, double py) const {
+    for (auto* t : all<T>())
+      if (OnImage(*t, px, py)) return true;
+    return false;
+  }
+  bool OnImage(const Object& o, double px, double py) const;
+
+  // Every object that is not destroyed, live or suspended, in creation order.
+  std::vector<const Object*> objects() const;
+
+  // Runtime operations the app calls.
+  void GoToScreen(int screen);
+  void RestartScreen();
+  void SuspendAll(Object* spared);  // nullptr: the caller is suspended too
+  template <class T>
+  void ResumeKind() {
+    ResumeKindNamed(T::kKind, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; });
+  }
+  void ResumeAll();
+  void RestartApp();
+  void EndApp();
+
+  // Position of the primary touch (the last touch event delivered).
+  double touch_x() const { return touch_x_; }
+  double touch_y() const { return touch_y_; }
+
+  // An opaque pointer to the app's own state, for its objects to reach.
+  void set_user(void* u) { user_ = u; }
+  void* user() const { return user_; }
+
+ private:
+  void Adopt(std::unique_ptr<Object> obj, double x, double y, int depth);
+  void ResumeKindNamed(const char* kind, const std::function<bool(Object*)>& match);
+  std::vector<Object*> LiveSnapshot() const;
+  std::vector<Object*> DrawOrder() const;
+  void DispatchTouchDown(double px, double py);
+  void DispatchTouchUp(double px, double py);
+  void DispatchBack();
+  void FreeDead();
+  void CarryOutSwitch();
+  void MakeScreen(int screen);
+
+  Platform& platform_;
+  ScreenTable screens_;
+  std::vector<std::unique_ptr<Object>> objects_;
+  long next_id_ = 1;
+  long frame_ = 0;
+  int screen_ = 0;
+  bool ended_ = false;
+  bool end_requested_ = false;
+  int pending_switch_ = -1;
+  bool pending_restart_app_ = false;
+  double touch_x_ = 0, touch_y_ = 0;
+  void* user_ = nullptr;
+
+  struct Touch {
+    bool down = false;
+    long down_frame = 0;
+    double x0 = 0, y0 = 0;
+    double moved = 0;
+    std::vector<long> live_at_down;  // ids of objects live when the touch went down
+  } touch_;
+};
+
+}  // namespace vellaro

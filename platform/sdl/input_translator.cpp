@@ -1,0 +1,75 @@
+#include "platform/sdl/input_translator.h"
+
+namespace vellaro::sdl {
+namespace {
+
+InputEvent Event(InputEvent::Type type, double x, double y) { return InputEvent{type, x, y}; }
+
+}  // namespace
+
+InputTranslator::Action InputTranslator::Translate(const SDL_Event& e, SDL_Renderer* renderer,
+                                                   SDL_Window* window, std::vector<InputEvent>* out) {
+  using T = InputEvent::Type;
+  auto finger_pos = [&](float fx, float fy, float* x, float* y) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_RenderWindowToLogical(renderer, static_cast<int>(fx * w), static_cast<int>(fy * h), x, y);
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      return Action::quit;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_ESCAPE ||
+          e.key.keysym.sym == SDLK_AC_BACK) {
+        out->push_back(Event(T::back, 0, 0));
+      } else if (e.key.keysym.sym == SDLK_F11) {
+        return Action::toggle_fullscreen;
+      }
+      break;
+    // Mouse positions already arrive in GUI units: the renderer's logical size converts them.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (mouse_down_ || finger_) break;
+      mouse_down_ = true;
+      out->push_back(Event(T::down, e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouse_down_) break;
+      out->push_back(Event(T::move, e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouse_down_) break;
+      mouse_down_ = false;
+      out->push_back(Event(T::up, e.button.x, e.button.y));
+      break;
+    case SDL_FINGERDOWN: {
+      if (finger_ || mouse_down_) break;
+      finger_ = e.tfinger.fingerId;
+      float x = 0, y = 0;
+      finger_pos(e.tfinger.x, e.tfinger.y, &x, &y);
+      out->push_back(Event(T::down, x, y));
+      break;
+    }
+    case SDL_FINGERMOTION: {
+      if (!finger_ || *finger_ != e.tfinger.fingerId) break;
+      float x = 0, y = 0;
+      finger_pos(e.tfinger.x, e.tfinger.y, &x, &y);
+      out->push_back(Event(T::move, x, y));
+      break;
+    }
+    case SDL_FINGERUP: {
+      if (!finger_ || *finger_ != e.tfinger.fingerId) break;
+      finger_.reset();
+      float x = 0, y = 0;
+      finger_pos(e.tfinger.x, e.tfinger.y, &x, &y);
+      out->push_back(Event(T::up, x, y));
+      break;
+    }
+    default:
+      break;
+  }
+  return Action::none;
+}
+
+}  // namespace vellaro::sdl

@@ -1,0 +1,81 @@
+#include "platform/sdl/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vellaro::sdl {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool Prepare(SDL_Renderer* r, Color c, double alpha, SDL_Color* out) {
+  const long a = std::lround(std::clamp(alpha, 0.0, 1.0) * 255);
+  if (a == 0) return false;
+  *out = SDL_Color{static_cast<Uint8>(std::clamp(c.r, 0, 255)), static_cast<Uint8>(std::clamp(c.g, 0, 255)),
+                   static_cast<Uint8>(std::clamp(c.b, 0, 255)), static_cast<Uint8>(a)};
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, out->r, out->g, out->b, out->a);
+  return true;
+}
+
+SDL_Vertex At(double x, double y, SDL_Color c) {
+  return SDL_Vertex{{static_cast<float>(x), static_cast<float>(y)}, c, {0, 0}};
+}
+
+}  // namespace
+
+void DrawLine(SDL_Renderer* r, double x1, double y1, double x2, double y2, double width, Color c,
+              double alpha) {
+  SDL_Color col;
+  const double len = std::hypot(x2 - x1, y2 - y1);
+  if (len == 0 || width <= 0 || !Prepare(r, c, alpha, &col)) return;
+  const double nx = -(y2 - y1) / len * width / 2, ny = (x2 - x1) / len * width / 2;
+  const SDL_Vertex v[4] = {At(x1 + nx, y1 + ny, col), At(x2 + nx, y2 + ny, col),
+                           At(x2 - nx, y2 - ny, col), At(x1 - nx, y1 - ny, col)};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+}
+
+void DrawRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, Color c, double alpha) {
+  SDL_Color col;
+  if (!Prepare(r, c, alpha, &col)) return;
+  const SDL_FRect rect{static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)),
+                       static_cast<float>(std::abs(x2 - x1)), static_cast<float>(std::abs(y2 - y1))};
+  if (rect.w > 0 && rect.h > 0) SDL_RenderFillRectF(r, &rect);
+}
+
+void DrawRoundRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, double rx, double ry,
+                   Color c, double alpha, double pixels_per_unit) {
+  const double left = std::min(x1, x2), right = std::max(x1, x2);
+  const double top = std::min(y1, y2), bottom = std::max(y1, y2);
+  rx = std::clamp(rx, 0.0, (right - left) / 2);
+  ry = std::clamp(ry, 0.0, (bottom - top) / 2);
+  if (rx <= 0 || ry <= 0) {
+    DrawRect(r, x1, y1, x2, y2, c, alpha);
+    return;
+  }
+  SDL_Color col;
+  if (right - left <= 0 || bottom - top <= 0 || !Prepare(r, c, alpha, &col)) return;
+  // Corner arcs, clockwise from the top-left corner; then a fan from the centre.
+  const int steps = std::clamp(static_cast<int>(std::ceil(std::max(rx, ry) * pixels_per_unit / 2)), 3, 32);
+  const double cx[4] = {left + rx, right - rx, right - rx, left + rx};
+  const double cy[4] = {top + ry, top + ry, bottom - ry, bottom - ry};
+  std::vector<SDL_Vertex> v;
+  v.reserve(4 * (steps + 1) + 1);
+  v.push_back(At((left + right) / 2, (top + bottom) / 2, col));
+  for (int corner = 0; corner < 4; ++corner) {
+    const double start = kPi + corner * kPi / 2;  // top-left arc runs from 180° to 270°
+    for (int i = 0; i <= steps; ++i) {
+      const double a = start + (kPi / 2) * i / steps;
+      v.push_back(At(cx[corner] + rx * std::cos(a), cy[corner] + ry * std::sin(a), col));
+    }
+  }
+  const int rim = static_cast<int>(v.size()) - 1;
+  std::vector<int> idx;
+  idx.reserve(3 * rim);
+  for (int i = 0; i < rim; ++i) idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % rim});
+  SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+}  // namespace vellaro::sdl

@@ -1,0 +1,33 @@
+#pragma once
+// Sound effects through SDL_mixer; every failure is silent.
+#include <SDL_mixer.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vellaro::sdl {
+
+class SoundPlayer {
+ public:
+  // Opens the audio device and loads every *.ogg and *.wav of `assets_dir` by file name without
+  // extension. With `enabled` false, or when there is no device, nothing plays.
+  SoundPlayer(const std::string& assets_dir, bool enabled);
+  SoundPlayer(const SoundPlayer&) = delete;
+  SoundPlayer& operator=(const SoundPlayer&) = delete;
+  ~SoundPlayer();
+
+  // Plays sound `name`; when every channel is busy it replaces the lowest-priority sound, if that
+  // one's priority is not above `priority`.
+  void Play(const std::string& name, int priority, bool loop);
+  bool HasDevice() const { return open_; }
+
+ private:
+  static constexpr int kChannels = 8;
+  bool open_ = false;
+  bool subsystem_ = false;
+  std::unordered_map<std::string, Mix_Chunk*> chunks_;
+  std::vector<int> priority_ = std::vector<int>(kChannels, 0);
+};
+
+}  // namespace vellaro::sdl

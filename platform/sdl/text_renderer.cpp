@@ -1,0 +1,408 @@
+#include "platform/sdl/text_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "platform/sdl/asset_error.h"
+#include "platform/sdl/utf8.h"
+
+namespace vellaro::sdl {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr std::size_t kMaxCachedLines = 4096;  // per font and size; the app shows far fewer
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (char c : text) {
+    if (c == '\n') {
+      lines.emplace_back();
+    } else if (c != '\r') {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+Uint8 Channel(double v) { return static_cast<Uint8>(std::clamp(std::lround(v), 0L, 255L)); }
+
+SDL_Color Mix(Color a, Color b, double t, Uint8 alpha) {
+  t = std::clamp(t, 0.0, 1.0);
+  return SDL_Color{Channel(a.r + (b.r - a.r) * t), Channel(a.g + (b.g - a.g) * t),
+                   Channel(a.b + (b.b - a.b) * t), alpha};
+}
+
+// Copies a FreeType bitmap as 8-bit coverage (grey as is, one-bit expanded).
+bool Coverage(const FT_Bitmap& bm, std::vector<std::uint8_t>* out) {
+  const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+  out->assign(static_cast<std::size_t>(w) * h, 0);
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* row = bm.buffer + y * bm.pitch;
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t v = 0;
+      if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        v = bm.num_grays == 256 ? row[x] : static_cast<std::uint8_t>(row[x] * 255 / (bm.num_grays - 1));
+      } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+        v = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+      } else {
+        return false;
+      }
+      (*out)[static_cast<std::size_t>(y) * w + x] = v;
+    }
+  }
+  return true;
+}
+
+std::string Describe(char32_t c) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+  return "\"" + EncodeUtf8(c) + "\" (" + code + ")";
+}
+
+}  // namespace
+
+TextRenderer::SizedFont::~SizedFont() {
+  if (hb) hb_font_destroy(hb);
+}
+
+TextRenderer::TextRenderer(const std::string& assets_dir) {
+  if (FT_Init_FreeType(&ft_) != 0) throw std::runtime_error("cannot start the FreeType library");
+  buffer_ = hb_buffer_create();
+  try {
+    OpenFont(assets_dir, "fnt_titulo", "fnt_titulo.ttf", 44);
+    OpenFont(assets_dir, "fnt_texto", "fnt_texto.ttf", 40);
+    OpenFont(assets_dir, "fnt_chuli", "fnt_chuli.otf", 124);
+  } catch (...) {
+    Release();
+    throw;
+  }
+}
+
+TextRenderer::~TextRenderer() { Release(); }
+
+void TextRenderer::Release() {
+  sized_.clear();
+  for (auto& f : fonts_) {
+    if (f->hb_face) hb_face_destroy(f->hb_face);
+    if (f->face) FT_Done_Face(f->face);
+  }
+  fonts_.clear();
+  if (buffer_) hb_buffer_destroy(buffer_);
+  buffer_ = nullptr;
+  if (ft_) FT_Done_FreeType(ft_);
+  ft_ = nullptr;
+}
+
+void TextRenderer::OpenFont(const std::string& assets_dir, const std::string& name,
+                            const std::string& file, double base_px) {
+  const std::string path = (std::filesystem::path(assets_dir) / "fonts" / file).string();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw AssetError("missing font " + path);
+  auto f = std::make_unique<Font>();
+  f->name = name;
+  f->base_px = base_px;
+  if (const FT_Error err = FT_New_Face(ft_, path.c_str(), 0, &f->face); err != 0) {
+    f->face = nullptr;
+    throw AssetError("cannot read font " + path + " (FreeType error " + std::to_string(err) + ")");
+  }
+  if (!FT_IS_SCALABLE(f->face)) {
+    FT_Done_Face(f->face);
+    throw AssetError("font " + path + " is not a scalable font");
+  }
+  hb_blob_t* blob = hb_blob_create_from_file(path.c_str());
+  f->hb_face = hb_face_create(blob, 0);
+  hb_blob_destroy(blob);
+  if (hb_face_get_glyph_count(f->hb_face) == 0) {
+    hb_face_destroy(f->hb_face);
+    FT_Done_Face(f->face);
+    throw AssetError("cannot shape with font " + path);
+  }
+  fonts_.push_back(std::move(f));
+}
+
+void TextRenderer::SetRenderer(SDL_Renderer* renderer) {
+  if (renderer != renderer_) sized_.clear();
+  renderer_ = renderer;
+}
+
+void TextRenderer::SetOutputScale(double scale) {
+  if (scale <= 0 || scale == scale_) return;
+  scale_ = scale;
+  sized_.clear();
+}
+
+TextRenderer::Font* TextRenderer::Find(const std::string& name) {
+  for (auto& f : fonts_)
+    if (f->name == name) return f.get();
+  return nullptr;
+}
+
+void TextRenderer::UseSize(Font& f, long w64, long h64) {
+  if (f.size_w64 == w64 && f.size_h64 == h64) return;
+  FT_Set_Char_Size(f.face, w64, h64, 72, 72);
+  f.size_w64 = w64, f.size_h64 = h64;
+}
+
+TextRenderer::SizedFont* TextRenderer::Sized(Font& f, long w64, long h64) {
+  auto& slot = sized_[{&f, w64, h64}];
+  if (!slot) {
+    auto sf = std::make_unique<SizedFont>(&f, renderer_);
+    sf->w64 = w64, sf->h64 = h64;
+    UseSize(f, w64, h64);
+    const FT_Size_Metrics& m = f.face->size->metrics;
+    sf->ascender = m.ascender / 64.0;
+    const double descender = -m.descender / 64.0;  // FreeType's descender is negative
+    sf->line_height = std::max(m.height / 64.0, sf->ascender + descender);
+    // Half the line gap above the ascender, half below the descender.
+    sf->baseline = (sf->line_height - (sf->ascender + descender)) / 2 + sf->ascender;
+    sf->hb = hb_font_create(f.hb_face);
+    hb_font_set_scale(sf->hb, static_cast<int>(w64), static_cast<int>(h64));
+    slot = std::move(sf);
+  }
+  return slot.get();
+}
+
+void TextRenderer::ShapeInto(SizedFont& sf, const std::string& line, ShapedLine* out) {
+  out->glyphs.clear();
+  hb_buffer_clear_contents(buffer_);
+  hb_buffer_add_utf8(buffer_, line.data(), static_cast<int>(line.size()), 0, static_cast<int>(line.size()));
+  hb_buffer_guess_segment_properties(buffer_);
+  hb_shape(sf.hb, buffer_, nullptr, 0);
+  unsigned n = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &n);
+  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &n);
+  int pen_x = 0, pen_y = 0;
+  out->glyphs.reserve(n);
+  for (unsigned i = 0; i < n; ++i) {
+    out->glyphs.push_back({info[i].codepoint, pen_x + pos[i].x_offset, pen_y + pos[i].y_offset});
+    pen_x += pos[i].x_advance;
+    pen_y += pos[i].y_advance;
+  }
+  out->width64 = pen_x;
+}
+
+const TextRenderer::ShapedLine& TextRenderer::Shape(SizedFont& sf, const std::string& line) {
+  auto it = sf.lines.find(line);
+  if (it != sf.lines.end()) return it->second;
+  if (sf.lines.size() >= kMaxCachedLines) sf.lines.clear();
+  ShapedLine& shaped = sf.lines[line];
+  ShapeInto(sf, line, &shaped);
+  return shaped;
+}
+
+const AtlasGlyph& TextRenderer::Glyph(SizedFont& sf, unsigned gid) {
+  auto it = sf.glyphs.find(gid);
+  if (it != sf.glyphs.end()) return it->second;
+  AtlasGlyph& g = sf.glyphs[gid];
+  FT_Face face = sf.font->face;
+  UseSize(*sf.font, sf.w64, sf.h64);
+  if (FT_Load_Glyph(face, gid, FT_LOAD_TARGET_LIGHT) == 0 &&
+      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LIGHT) == 0) {
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    std::vector<std::uint8_t> cov;
+    if (bm.width > 0 && bm.rows > 0 && Coverage(bm, &cov)) {
+      const int w = static_cast<int>(bm.width);
+      g = sf.atlas.Add(cov.data(), w, w, static_cast<int>(bm.rows), face->glyph->bitmap_left,
+                       face->glyph->bitmap_top);
+    }
+  }
+  return g;
+}
+
+bool TextRenderer::LayOut(const TextDraw& t, bool cached, Layout* out) {
+  Font* f = Find(t.font);
+  if (!f || !renderer_ || t.xscale == 0 || t.yscale == 0) return false;
+  const long w64 = std::lround(f->base_px * std::abs(t.xscale) * scale_ * 64);
+  const long h64 = std::lround(f->base_px * std::abs(t.yscale) * scale_ * 64);
+  if (w64 < 16 || h64 < 16) return false;  // below a quarter pixel: nothing to see
+  SizedFont* sf = Sized(*f, w64, h64);
+  out->sized = sf;
+  const std::vector<std::string> lines = SplitLines(t.text);
+  out->lines.clear();
+  out->owned.clear();
+  if (cached) {
+    for (const auto& line : lines) out->lines.push_back(&Shape(*sf, line));
+  } else {
+    out->owned.resize(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      ShapeInto(*sf, lines[i], &out->owned[i]);
+      out->lines.push_back(&out->owned[i]);
+    }
+  }
+  out->height = sf->line_height * static_cast<double>(lines.size());
+  out->top = t.valign == VAlign::top ? 0 : -out->height / 2;
+  out->width = 0;
+  out->line_x.clear();
+  for (const ShapedLine* l : out->lines) {
+    const double w = l->width64 / 64.0;
+    out->width = std::max(out->width, w);
+    out->line_x.push_back(t.halign == HAlign::left ? 0 : -w / 2);
+  }
+  return true;
+}
+
+TextExtent TextRenderer::Measure(const TextDraw& t) {
+  Layout layout;
+  if (!LayOut(t, true, &layout)) return {};
+  return {layout.width / scale_, layout.height / scale_};
+}
+
+void TextRenderer::Draw(const TextDraw& t) {
+  const Uint8 alpha = Channel(std::clamp(t.alpha, 0.0, 1.0) * 255);
+  Layout layout;
+  if (alpha == 0 || !LayOut(t, true, &layout)) return;
+  SizedFont& sf = *layout.sized;
+
+  // Anchor in output pixels; unrotated glyphs are snapped to whole pixels so they copy 1:1.
+  const double ax = t.x * scale_, ay = t.y * scale_;
+  const double sx = t.xscale < 0 ? -1 : 1, sy = t.yscale < 0 ? -1 : 1;
+  const double rad = t.angle * kPi / 180;
+  const double cs = std::cos(rad), sn = std::sin(rad);
+  const bool rotated = t.angle != 0;
+  const Color white = kWhite;
+
+  for (auto& v : vertices_) v.clear();
+  for (auto& i : indices_) i.clear();
+
+  auto corner = [&](double lx, double ly, float u, float v, SDL_Color c) {
+    lx *= sx, ly *= sy;
+    const double rx = lx * cs + ly * sn, ry = -lx * sn + ly * cs;
+    return SDL_Vertex{{static_cast<float>((ax + rx + nudge_) / scale_),
+                       static_cast<float>((ay + ry + nudge_) / scale_)},
+                      c,
+                      {u, v}};
+  };
+
+  for (std::size_t li = 0; li < layout.lines.size(); ++li) {
+    const double line_top = layout.top + sf.line_height * static_cast<double>(li);
+    const double base_x = layout.line_x[li], base_y = line_top + sf.baseline;
+    for (const ShapedGlyph& sg : layout.lines[li]->glyphs) {
+      const AtlasGlyph& g = Glyph(sf, sg.gid);
+      if (g.page < 0) continue;
+      double x0 = base_x + sg.x64 / 64.0, y0 = base_y - sg.y64 / 64.0;
+      if (!rotated) {
+        x0 = std::round(ax + x0) - ax;
+        y0 = std::round(ay + y0) - ay;
+      }
+      x0 += g.left;
+      y0 -= g.top;
+      const double x1 = x0 + g.w, y1 = y0 + g.h;
+      if (vertices_.size() <= static_cast<std::size_t>(g.page)) {
+        vertices_.resize(g.page + 1);
+        indices_.resize(g.page + 1);
+      }
+      auto& verts = vertices_[g.page];
+      auto& idx = indices_[g.page];
+      const float pw = static_cast<float>(sf.atlas.PageWidth(g.page));
+      const float ph = static_cast<float>(sf.atlas.PageHeight(g.page));
+      const float u0 = g.x / pw, v0 = g.y / ph, u1 = (g.x + g.w) / pw, v1 = (g.y + g.h) / ph;
+      SDL_Color top_c{255, 255, 255, alpha}, bottom_c = top_c;
+      if (t.gradient) {
+        top_c = Mix(t.gradient->first, t.gradient->second, (y0 - layout.top) / layout.height, alpha);
+        bottom_c = Mix(t.gradient->first, t.gradient->second, (y1 - layout.top) / layout.height, alpha);
+      }
+      const int base = static_cast<int>(verts.size());
+      verts.push_back(corner(x0, y0, u0, v0, top_c));
+      verts.push_back(corner(x1, y0, u1, v0, top_c));
+      verts.push_back(corner(x1, y1, u1, v1, bottom_c));
+      verts.push_back(corner(x0, y1, u0, v1, bottom_c));
+      // Two triangles sharing a diagonal: the software renderer copies such a pair as a rectangle.
+      idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+  }
+  for (std::size_t page = 0; page < vertices_.size(); ++page) {
+    if (vertices_[page].empty()) continue;
+    SDL_Texture* tex = sf.atlas.Texture(static_cast<int>(page), t.gradient ? white : t.color);
+    if (!tex) continue;
+    SDL_RenderGeometry(renderer_, tex, vertices_[page].data(), static_cast<int>(vertices_[page].size()),
+                       indices_[page].data(), static_cast<int>(indices_[page].size()));
+  }
+}
+
+void TextRenderer::DrawUncached(const TextDraw& t) {
+  const Uint8 alpha = Channel(std::clamp(t.alpha, 0.0, 1.0) * 255);
+  Layout layout;
+  if (alpha == 0 || !LayOut(t, false, &layout)) return;
+  SizedFont& sf = *layout.sized;
+  // A margin for ink that reaches past the advance box (overhangs, swashes).
+  const int margin = static_cast<int>(std::ceil(sf.line_height / 2));
+  const int w = static_cast<int>(std::ceil(layout.width)) + 2 * margin;
+  const int h = static_cast<int>(std::ceil(layout.height)) + 2 * margin;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  SDL_FillRect(s, nullptr, 0);
+  const double left = *std::min_element(layout.line_x.begin(), layout.line_x.end());
+  FT_Face face = sf.font->face;
+  UseSize(*sf.font, sf.w64, sf.h64);
+  std::vector<std::uint8_t> cov;
+  for (std::size_t li = 0; li < layout.lines.size(); ++li) {
+    const double base_x = layout.line_x[li] - left + margin;
+    const double base_y = sf.line_height * static_cast<double>(li) + sf.baseline + margin;
+    for (const ShapedGlyph& sg : layout.lines[li]->glyphs) {
+      if (FT_Load_Glyph(face, sg.gid, FT_LOAD_TARGET_LIGHT) != 0 ||
+          FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LIGHT) != 0)
+        continue;
+      const FT_Bitmap& bm = face->glyph->bitmap;
+      if (!Coverage(bm, &cov)) continue;
+      const int gx = static_cast<int>(std::lround(base_x + sg.x64 / 64.0)) + face->glyph->bitmap_left;
+      const int gy = static_cast<int>(std::lround(base_y - sg.y64 / 64.0)) - face->glyph->bitmap_top;
+      for (int y = 0; y < static_cast<int>(bm.rows); ++y) {
+        const int py = gy + y;
+        if (py < 0 || py >= h) continue;
+        const Color c = t.gradient ? [&] {
+          const SDL_Color m = Mix(t.gradient->first, t.gradient->second, (py - margin) / layout.height, 255);
+          return Color{m.r, m.g, m.b};
+        }()
+                                   : t.color;
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + py * s->pitch);
+        for (int x = 0; x < static_cast<int>(bm.width); ++x) {
+          const int px = gx + x;
+          const Uint32 a = cov[static_cast<std::size_t>(y) * bm.width + x];
+          if (px < 0 || px >= w || a <= (row[px] >> 24)) continue;
+          row[px] = (a << 24) | (Uint32(c.r) << 16) | (Uint32(c.g) << 8) | Uint32(c.b);
+        }
+      }
+    }
+  }
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (!tex) return;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(tex, alpha);
+  const double x0 = std::round(t.x * scale_ + left) - margin, y0 = std::round(t.y * scale_ + layout.top) - margin;
+  const SDL_FRect dst{static_cast<float>(x0 / scale_), static_cast<float>(y0 / scale_),
+                      static_cast<float>(w / scale_), static_cast<float>(h / scale_)};
+  const SDL_FPoint pivot{static_cast<float>((t.x * scale_ - x0) / scale_), static_cast<float>((t.y * scale_ - y0) / scale_)};
+  SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -t.angle, &pivot, SDL_FLIP_NONE);
+  SDL_DestroyTexture(tex);
+}
+
+bool TextRenderer::Covers(const std::string& font, const std::string& utf8, std::string* missing) {
+  std::string report;
+  Font* f = Find(font);
+  if (!f) {
+    report = "no font named " + font;
+  } else {
+    std::set<char32_t> seen;
+    for (const CodePoint& cp : DecodeUtf8(utf8)) {
+      std::string problem;
+      if (!cp.valid) {
+        problem = "a malformed UTF-8 byte at offset " + std::to_string(cp.offset);
+      } else if (cp.value == '\n' || cp.value == '\r' || cp.value == '\t') {
+        continue;
+      } else if (FT_Get_Char_Index(f->face, cp.value) == 0 && seen.insert(cp.value).second) {
+        problem = Describe(cp.value);
+      }
+      if (problem.empty()) continue;
+      if (!report.empty()) report += ", ";
+      report += problem;
+    }
+  }
+  if (missing) *missing = report;
+  return report.empty();
+}
+
+}  // namespace vellaro::sdl

@@ -1,0 +1,88 @@
+#include "platform/trace/trace_writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace vellaro::trace {
+
+namespace {
+
+// Arguments are always a list; tolerate a caller passing nothing or a lone value.
+nlohmann::ordered_json ArgList(const nlohmann::json& args) {
+  if (args.is_null()) return nlohmann::ordered_json::array();
+  if (!args.is_array()) return nlohmann::ordered_json::array({nlohmann::ordered_json(args)});
+  return nlohmann::ordered_json(args);
+}
+
+nlohmann::ordered_json Entry(long frame) {
+  nlohmann::ordered_json e = nlohmann::ordered_json::object();
+  e["frame"] = frame;
+  return e;
+}
+
+}  // namespace
+
+TraceWriter::TraceWriter(const std::string& path) : path_(path) {
+  errno = 0;
+  auto out = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+  if (!*out) {
+    const char* reason = errno != 0 ? std::strerror(errno) : "cannot open for writing";
+    throw std::runtime_error("trace file " + path + ": cannot write (" + reason + ")");
+  }
+  out_ = std::move(out);
+}
+
+TraceWriter::~TraceWriter() { Flush(); }
+
+void TraceWriter::Call(const std::string& name, const nlohmann::json& args) {
+  if (!out_) return;
+  auto e = Entry(frame_);
+  e["call"] = name;
+  e["args"] = ArgList(args);
+  Write(e);
+}
+
+void TraceWriter::CallResult(const std::string& name, const nlohmann::json& args,
+                             const nlohmann::json& result) {
+  if (!out_) return;
+  auto e = Entry(frame_);
+  e["call"] = name;
+  e["args"] = ArgList(args);
+  e["result"] = nlohmann::ordered_json(result);
+  Write(e);
+}
+
+void TraceWriter::Switch(const std::string& screen) {
+  if (!out_) return;
+  auto e = Entry(frame_);
+  e["switch"] = screen;
+  Write(e);
+}
+
+void TraceWriter::Log(const std::string& line) {
+  if (!out_) return;
+  auto e = Entry(frame_);
+  e["log"] = line;
+  Write(e);
+}
+
+void TraceWriter::State(const nlohmann::json& state) {
+  if (!out_) return;
+  auto e = Entry(frame_);
+  e["state"] = nlohmann::ordered_json(state);
+  Write(e);
+}
+
+bool TraceWriter::Flush() {
+  if (!out_) return true;
+  out_->flush();
+  return out_->good();
+}
+
+void TraceWriter::Write(const nlohmann::ordered_json& entry) {
+  // Texts come from content files and the device; a bad byte becomes U+FFFD instead of throwing.
+  *out_ << entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace vellaro::trace

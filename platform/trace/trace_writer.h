@@ -1,0 +1,54 @@
+#pragma once
+// The trace file: one JSON object per line, each opening with the frame it belongs to.
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/trace_sink.h"
+
+namespace vellaro::trace {
+
+// Writes platform calls, runtime operations, screen switches, debug-log lines and state dumps
+// as JSON Lines. A default-constructed writer is disabled: every method returns at once, and
+// callers can test enabled() to skip building arguments at all.
+class TraceWriter : public TraceSink {
+ public:
+  TraceWriter() = default;
+  // Opens (truncates) `path`; throws std::runtime_error naming the path if it cannot.
+  explicit TraceWriter(const std::string& path);
+  ~TraceWriter() override;
+  TraceWriter(const TraceWriter&) = delete;
+  TraceWriter& operator=(const TraceWriter&) = delete;
+
+  bool enabled() const { return out_ != nullptr; }
+  const std::string& path() const { return path_; }
+  long frame() const { return frame_; }
+
+  // Remembers the frame that the following lines belong to.
+  void Frame(long frame) override { frame_ = frame; }
+  // An operation with no result: {"frame":F,"call":name,"args":[...]}.
+  void Call(const std::string& name, const nlohmann::json& args) override;
+  // An operation that answers something: {"frame":F,"call":name,"args":[...],"result":r}.
+  void CallResult(const std::string& name, const nlohmann::json& args,
+                  const nlohmann::json& result);
+  // {"frame":F,"switch":screen}
+  void Switch(const std::string& screen) override;
+  // {"frame":F,"log":line}
+  void Log(const std::string& line);
+  // {"frame":F,"state":state}
+  void State(const nlohmann::json& state);
+
+  // Pushes buffered lines to the file; false if anything failed to be written.
+  bool Flush();
+
+ private:
+  void Write(const nlohmann::ordered_json& entry);
+
+  std::string path_;
+  std::unique_ptr<std::ofstream> out_;
+  long frame_ = 0;
+};
+
+}  // namespace vellaro::trace

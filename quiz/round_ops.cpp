@@ -1,0 +1,25 @@
+#include "quiz/round_ops.h"
+
+#include "app/app_context.h"
+#include "quiz/screen_objects.h"
+
+namespace vellaro {
+
+void apply_round(Runtime& rt, int test, int ronda) {
+  const Row* row = app_of(rt).data.rounds.row(test, ronda);
+  if (row == nullptr) return;
+  btn_img_opcion* buttons[] = {rt.first<btn_img_opcion1>(), rt.first<btn_img_opcion2>(),
+                               rt.first<btn_img_opcion3>(), rt.first<btn_img_opcion4>()};
+  for (size_t n = 0; n < 4; ++n) {
+    if (buttons[n] == nullptr) continue;
+    buttons[n]->sprite = option_picture(test, (*row)[n].picture);
+    buttons[n]->valor = (*row)[n].weight;
+  }
+}
+
+void test1_rondas(Runtime& rt) { apply_round(rt, 1, app_of(rt).globals.ronda); }
+void test2_rondas(Runtime& rt) { apply_round(rt, 2, app_of(rt).globals.ronda); }
+void test3_rondas(Runtime& rt) { apply_round(rt, 3, app_of(rt).globals.ronda); }
+void test4_rondas(Runtime& rt) { apply_round(rt, 4, app_of(rt).globals.ronda); }
+
+}  // namespace vellaro

@@ -1,0 +1,16 @@
+#pragma once
+// Applying a round-table row to the round screen's four option buttons.
+#include "platform/runtime/runtime.h"
+
+namespace vellaro {
+
+// Gives each option button N the row's picture N and weight N for (test, ronda); nothing
+// changes for a round outside 1 to 10.
+void apply_round(Runtime& rt, int test, int ronda);
+
+void test1_rondas(Runtime& rt);
+void test2_rondas(Runtime& rt);
+void test3_rondas(Runtime& rt);
+void test4_rondas(Runtime& rt);
+
+}  // namespace vellaro

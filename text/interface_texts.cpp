@@ -1,0 +1,56 @@
+#include "text/interface_texts.h"
+
+#include <toml++/toml.h>
+
+#include "text/content_error.h"
+#include "text/languages.h"
+
+namespace vellaro {
+
+const std::vector<std::string> kInterfaceKeys = {
+    "txt_menu_test1",       "txt_menu_test2",       "txt_menu_test3",  "txt_menu_test4",
+    "txt_select_test",      "txt_test_title1",      "txt_test_title2", "txt_test_title3",
+    "txt_test_title4",      "txt_title_word1",      "txt_title_word2", "txt_title_word3",
+    "txt_menu_description", "txt_try_another_app",  "txt_exit",        "txt_yes",
+    "txt_no",               "txt_rate_prompt_line1", "txt_rate_prompt_line2", "txt_rate_us",
+    "txt_more_apps",        "txt_share_app",        "txt_share_message"};
+
+InterfaceTexts InterfaceTexts::Load(const std::string& path) {
+  toml::table doc;
+  try {
+    doc = toml::parse_file(path);
+  } catch (const toml::parse_error& e) {
+    throw ContentError(path + ": " + std::string(e.description()));
+  }
+  InterfaceTexts t;
+  for (const auto& [key, node] : doc) {
+    const auto* entry = node.as_table();
+    if (!entry) throw ContentError(path + ": entry " + std::string(key.str()) + " is not a table");
+    std::array<std::string, 6> texts;
+    for (size_t i = 0; i < kLanguages.size(); ++i) {
+      auto v = (*entry)[kLanguages[i]].value<std::string>();
+      if (!v)
+        throw ContentError(path + ": entry " + std::string(key.str()) + " has no \"" +
+                           std::string(kLanguages[i]) + "\" text");
+      texts[i] = *v;
+    }
+    t.table_[std::string(key.str())] = std::move(texts);
+  }
+  for (const auto& k : kInterfaceKeys)
+    if (!t.table_.count(k)) throw ContentError(path + ": entry " + k + " is missing");
+  return t;
+}
+
+const std::string& InterfaceTexts::text(const std::string& key, const std::string& idioma) const {
+  return table_.at(key)[language_index(idioma)];
+}
+
+std::vector<std::string> InterfaceTexts::keys() const {
+  std::vector<std::string> out;
+  for (const auto& [k, v] : table_) out.push_back(k);
+  return out;
+}
+
+std::string txt_round_counter(int round) { return std::to_string(round) + "/10"; }
+
+}  // namespace vellaro

@@ -1,0 +1,168 @@
+#include "text/test_content.h"
+
+#include <toml++/toml.h>
+
+#include "text/content_error.h"
+#include "text/languages.h"
+#include "text/utf8.h"
+
+namespace vellaro {
+
+namespace {
+
+// Letters beyond plain ASCII that the fonts are chosen to draw.
+const std::u32string kExtraLetters = U"¿´’ÀÇÈÉÊÖàáâãçèéêìíîòóôõöùúûüğİıŞş";
+
+bool allowed(char32_t c) {
+  if (c == '\n') return true;
+  if (c >= 0x20 && c < 0x7F) return c != '#';
+  return kExtraLetters.find(c) != std::u32string::npos;
+}
+
+// A text is a string or a list of pieces joined end to end.
+std::string read_text(const toml::node* node, const std::string& where) {
+  if (node == nullptr) throw ContentError(where + " is missing");
+  if (auto s = node->value<std::string>()) return *s;
+  if (const auto* arr = node->as_array()) {
+    std::string out;
+    for (const auto& piece : *arr) {
+      auto s = piece.value<std::string>();
+      if (!s) throw ContentError(where + " has a piece that is not a text");
+      out += *s;
+    }
+    if (arr->empty()) throw ContentError(where + " is an empty list");
+    return out;
+  }
+  throw ContentError(where + " is not a text");
+}
+
+void check_chars(const std::string& text, const std::string& item,
+                 std::vector<std::string>& problems) {
+  for (char32_t c : utf8_decode(text)) {
+    if (!allowed(c)) {
+      problems.push_back(item + ": character " +
+                         (c == 0xFFFD ? std::string("(invalid UTF-8)") : "'" + utf8_encode(c) + "'") +
+                         " is not allowed");
+      return;
+    }
+  }
+}
+
+void check_lines(const std::string& text, const std::string& item, size_t min_lines,
+                 size_t max_lines, size_t max_chars, std::vector<std::string>& problems) {
+  auto lines = split_lines(text);
+  if (lines.size() < min_lines || lines.size() > max_lines)
+    problems.push_back(item + ": " + std::to_string(lines.size()) + " lines (" +
+                       std::to_string(min_lines) + " to " + std::to_string(max_lines) + " allowed)");
+  for (size_t i = 0; i < lines.size(); ++i) {
+    size_t n = utf8_decode(lines[i]).size();
+    if (n > max_chars)
+      problems.push_back(item + ": line " + std::to_string(i + 1) + " has " + std::to_string(n) +
+                         " characters (at most " + std::to_string(max_chars) + ")");
+    if (!lines[i].empty() && lines[i].back() == ' ')
+      problems.push_back(item + ": line " + std::to_string(i + 1) + " ends with a blank");
+  }
+}
+
+// Paragraph texts: short paragraphs separated by single empty lines, none at the ends.
+void check_paragraphs(const std::string& text, const std::string& item,
+                      std::vector<std::string>& problems) {
+  check_lines(text, item, 9, 12, 28, problems);
+  auto lines = split_lines(text);
+  if (lines.front().empty() || lines.back().empty())
+    problems.push_back(item + ": starts or ends with an empty line");
+  bool has_break = false;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].empty()) has_break = true;
+    if (lines[i].empty() && lines[i - 1].empty())
+      problems.push_back(item + ": two empty lines in a row");
+  }
+  if (!has_break) problems.push_back(item + ": one paragraph only (no empty line between paragraphs)");
+}
+
+}  // namespace
+
+std::vector<std::string> CheckForm(const TestTexts& t) {
+  std::vector<std::string> p;
+  check_chars(t.instructions, "instructions", p);
+  check_paragraphs(t.instructions, "instructions", p);
+  for (size_t i = 0; i < t.questions.size(); ++i) {
+    std::string item = "question " + std::to_string(i + 1);
+    check_chars(t.questions[i], item, p);
+    check_lines(t.questions[i], item, 1, 2, 31, p);
+    if (t.questions[i].empty()) p.push_back(item + ": empty");
+  }
+  for (size_t b = 0; b < 4; ++b) {
+    std::string name = "band " + std::to_string(b + 1) + " name";
+    check_chars(t.band_names[b], name, p);
+    check_lines(t.band_names[b], name, 1, 1, 22, p);
+    if (t.band_names[b].empty() || t.band_names[b].back() != ':')
+      p.push_back(name + ": does not end with \":\"");
+    std::string para = "band " + std::to_string(b + 1) + " paragraph";
+    check_chars(t.band_paragraphs[b], para, p);
+    check_paragraphs(t.band_paragraphs[b], para, p);
+  }
+  return p;
+}
+
+std::array<TestTexts, 4> TestContent::LoadFile(const std::string& path) {
+  toml::table doc;
+  try {
+    doc = toml::parse_file(path);
+  } catch (const toml::parse_error& e) {
+    auto src = e.source().begin;
+    throw ContentError(path + ":" + std::to_string(src.line) + ": " + std::string(e.description()));
+  }
+  std::array<TestTexts, 4> out;
+  for (int test = 1; test <= 4; ++test) {
+    std::string tname = "test" + std::to_string(test);
+    std::string where = path + ": " + tname;
+    const auto* tt = doc[tname].as_table();
+    if (!tt) throw ContentError(where + " is missing");
+    TestTexts& t = out[static_cast<size_t>(test - 1)];
+    t.instructions = read_text(tt->get("instructions"), where + " instructions");
+    const auto* qs = (*tt)["questions"].as_array();
+    if (!qs || qs->size() != 10)
+      throw ContentError(where + " questions: expected a list of ten texts");
+    for (size_t i = 0; i < 10; ++i)
+      t.questions[i] = read_text(qs->get(i), where + " question " + std::to_string(i + 1));
+    const auto* bands = (*tt)["bands"].as_array();
+    if (!bands || bands->size() != 4)
+      throw ContentError(where + " bands: expected a list of four bands");
+    for (size_t b = 0; b < 4; ++b) {
+      std::string bw = where + " band " + std::to_string(b + 1);
+      const auto* band = bands->get(b)->as_table();
+      if (!band) throw ContentError(bw + " is not a table");
+      t.band_names[b] = read_text(band->get("name"), bw + " name");
+      t.band_paragraphs[b] = read_text(band->get("paragraph"), bw + " paragraph");
+    }
+  }
+  return out;
+}
+
+TestContent TestContent::Load(const std::string& dir) {
+  TestContent c;
+  for (size_t li = 0; li < kLanguages.size(); ++li) {
+    std::string path = dir + "/tests_" + std::string(kLanguages[li]) + ".toml";
+    c.data_[li] = LoadFile(path);
+    for (int test = 1; test <= 4; ++test) {
+      auto problems = CheckForm(c.data_[li][static_cast<size_t>(test - 1)]);
+      if (!problems.empty())
+        throw ContentError(path + ": test" + std::to_string(test) + " " + problems.front());
+    }
+  }
+  return c;
+}
+
+const TestTexts& TestContent::get(int test, const std::string& idioma) const {
+  return data_[language_index(idioma)].at(static_cast<size_t>(test - 1));
+}
+
+int result_band(double puntos) {
+  if (puntos <= 16) return 1;
+  if (puntos <= 24) return 2;
+  if (puntos <= 32) return 3;
+  return 4;
+}
+
+}  // namespace vellaro
