@@ -1,6 +1,9 @@
 #pragma once
 // A platform made of recording fakes, to run the real app frame by frame in tests.
+#include <algorithm>
 #include <map>
+#include <set>
+#include <tuple>
 #include <memory>
 #include <optional>
 #include <random>

@@ -25,11 +25,25 @@ SDL_Vertex At(double x, double y, SDL_Color c) {
 
 }  // namespace
 
+double SnapToPixel(double v, double pixels_per_unit) {
+  const double nudge = pixels_per_unit == 1 ? 0 : 1.0 / 32;
+  return (std::floor(v * pixels_per_unit + 0.5) + nudge) / pixels_per_unit;
+}
+
 void DrawLine(SDL_Renderer* r, double x1, double y1, double x2, double y2, double width, Color c,
-              double alpha) {
+              double alpha, double pixels_per_unit) {
+  if (y1 == y2 || x1 == x2) {  // axis-aligned: a rectangle with snapped edges
+    const double h = width / 2;
+    if (y1 == y2) {
+      DrawRect(r, x1, y1 - h, x2, y2 + h, c, alpha, pixels_per_unit);
+    } else {
+      DrawRect(r, x1 - h, y1, x2 + h, y2, c, alpha, pixels_per_unit);
+    }
+    return;
+  }
   SDL_Color col;
   const double len = std::hypot(x2 - x1, y2 - y1);
-  if (len == 0 || width <= 0 || !Prepare(r, c, alpha, &col)) return;
+  if (width <= 0 || !Prepare(r, c, alpha, &col)) return;
   const double nx = -(y2 - y1) / len * width / 2, ny = (x2 - x1) / len * width / 2;
   const SDL_Vertex v[4] = {At(x1 + nx, y1 + ny, col), At(x2 + nx, y2 + ny, col),
                            At(x2 - nx, y2 - ny, col), At(x1 - nx, y1 - ny, col)};
@@ -37,12 +51,17 @@ void DrawLine(SDL_Renderer* r, double x1, double y1, double x2, double y2, doubl
   SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
 }
 
-void DrawRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, Color c, double alpha) {
+void DrawRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, Color c, double alpha,
+              double pixels_per_unit) {
   SDL_Color col;
-  if (!Prepare(r, c, alpha, &col)) return;
-  const SDL_FRect rect{static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)),
-                       static_cast<float>(std::abs(x2 - x1)), static_cast<float>(std::abs(y2 - y1))};
-  if (rect.w > 0 && rect.h > 0) SDL_RenderFillRectF(r, &rect);
+  const double left = SnapToPixel(std::min(x1, x2), pixels_per_unit);
+  const double right = SnapToPixel(std::max(x1, x2), pixels_per_unit);
+  const double top = SnapToPixel(std::min(y1, y2), pixels_per_unit);
+  const double bottom = SnapToPixel(std::max(y1, y2), pixels_per_unit);
+  if (right <= left || bottom <= top || !Prepare(r, c, alpha, &col)) return;
+  const SDL_FRect rect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+                       static_cast<float>(bottom - top)};
+  SDL_RenderFillRectF(r, &rect);
 }
 
 void DrawRoundRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, double rx, double ry,
@@ -52,7 +71,7 @@ void DrawRoundRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, 
   rx = std::clamp(rx, 0.0, (right - left) / 2);
   ry = std::clamp(ry, 0.0, (bottom - top) / 2);
   if (rx <= 0 || ry <= 0) {
-    DrawRect(r, x1, y1, x2, y2, c, alpha);
+    DrawRect(r, x1, y1, x2, y2, c, alpha, pixels_per_unit);
     return;
   }
   SDL_Color col;

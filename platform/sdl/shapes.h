@@ -6,14 +6,22 @@
 
 namespace vellaro::sdl {
 
+// `pixels_per_unit` is the renderer's output scale: edges of axis-aligned shapes are snapped to
+// whole output pixels (rounding half up), so a band of width 5 centred on 186 covers the rows
+// 184 to 188 rather than whatever float truncation gives.
+
 // A line `width` wide between two points (a quad; nothing for a zero-length line).
 void DrawLine(SDL_Renderer* r, double x1, double y1, double x2, double y2, double width, Color c,
-              double alpha);
+              double alpha, double pixels_per_unit);
 // The rectangle between two corners.
-void DrawRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, Color c, double alpha);
-// A rounded rectangle; radii are clamped to half the sides. `pixels_per_unit` sets how finely
-// the corners are cut.
+void DrawRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, Color c, double alpha,
+              double pixels_per_unit);
+// A rounded rectangle; radii are clamped to half the sides.
 void DrawRoundRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, double rx, double ry,
                    Color c, double alpha, double pixels_per_unit);
+
+// `v` GUI units moved to the nearest output pixel edge, plus a little inside the pixel when the
+// renderer scales (where k / scale × scale may truncate to k − 1).
+double SnapToPixel(double v, double pixels_per_unit);
 
 }  // namespace vellaro::sdl

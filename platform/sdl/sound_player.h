@@ -1,5 +1,6 @@
 #pragma once
 // Sound effects through SDL_mixer; every failure is silent.
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <string>

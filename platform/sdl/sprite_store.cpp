@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/sdl/asset_error.h"
+#include "platform/sdl/shapes.h"
 
 namespace vellaro::sdl {
 namespace fs = std::filesystem;
@@ -83,7 +84,7 @@ void SpriteStore::Upload(SDL_Renderer* renderer) {
 }
 
 void SpriteStore::Draw(SDL_Renderer* renderer, const std::string& name, double x, double y,
-                       double xscale, double yscale, double alpha) const {
+                       double xscale, double yscale, double alpha, double pixels_per_unit) const {
   const auto it = pictures_.find(name);
   if (it == pictures_.end() || !it->second.texture) return;
   const Picture& p = it->second;
@@ -91,8 +92,11 @@ void SpriteStore::Draw(SDL_Renderer* renderer, const std::string& name, double x
   const int a = static_cast<int>(std::lround(alpha * 255));
   if (a == 0 || xscale == 0 || yscale == 0) return;
   const double w = p.w * std::abs(xscale), h = p.h * std::abs(yscale);
-  const SDL_FRect dst{static_cast<float>(x - w / 2), static_cast<float>(y - h / 2),
-                      static_cast<float>(w), static_cast<float>(h)};
+  const double left = SnapToPixel(x - w / 2, pixels_per_unit), right = SnapToPixel(x + w / 2, pixels_per_unit);
+  const double top = SnapToPixel(y - h / 2, pixels_per_unit), bottom = SnapToPixel(y + h / 2, pixels_per_unit);
+  if (right <= left || bottom <= top) return;
+  const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+                      static_cast<float>(bottom - top)};
   SDL_SetTextureAlphaMod(p.texture, static_cast<Uint8>(a));
   if (p.opaque) SDL_SetTextureBlendMode(p.texture, a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);

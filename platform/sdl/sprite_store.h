@@ -24,9 +24,10 @@ class SpriteStore {
   // Turns the decoded pictures into textures of `renderer` (call once, after Load).
   void Upload(SDL_Renderer* renderer);
 
-  // Draws picture `name` centred on (x, y); an unknown name draws nothing.
+  // Draws picture `name` centred on (x, y), its edges on whole output pixels
+  // (`pixels_per_unit` of them per GUI unit); an unknown name draws nothing.
   void Draw(SDL_Renderer* renderer, const std::string& name, double x, double y, double xscale,
-            double yscale, double alpha) const;
+            double yscale, double alpha, double pixels_per_unit) const;
   std::optional<ImageSize> Size(const std::string& name) const;
 
  private:

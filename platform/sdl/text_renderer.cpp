@@ -284,8 +284,8 @@ void TextRenderer::Draw(const TextDraw& t) {
       if (g.page < 0) continue;
       double x0 = base_x + sg.x64 / 64.0, y0 = base_y - sg.y64 / 64.0;
       if (!rotated) {
-        x0 = std::round(ax + x0) - ax;
-        y0 = std::round(ay + y0) - ay;
+        x0 = std::floor(ax + x0 + 0.5) - ax;
+        y0 = std::floor(ay + y0 + 0.5) - ay;
       }
       x0 += g.left;
       y0 -= g.top;
@@ -347,8 +347,8 @@ void TextRenderer::DrawUncached(const TextDraw& t) {
         continue;
       const FT_Bitmap& bm = face->glyph->bitmap;
       if (!Coverage(bm, &cov)) continue;
-      const int gx = static_cast<int>(std::lround(base_x + sg.x64 / 64.0)) + face->glyph->bitmap_left;
-      const int gy = static_cast<int>(std::lround(base_y - sg.y64 / 64.0)) - face->glyph->bitmap_top;
+      const int gx = static_cast<int>(std::floor(base_x + sg.x64 / 64.0 + 0.5)) + face->glyph->bitmap_left;
+      const int gy = static_cast<int>(std::floor(base_y - sg.y64 / 64.0 + 0.5)) - face->glyph->bitmap_top;
       for (int y = 0; y < static_cast<int>(bm.rows); ++y) {
         const int py = gy + y;
         if (py < 0 || py >= h) continue;
@@ -372,7 +372,8 @@ void TextRenderer::DrawUncached(const TextDraw& t) {
   if (!tex) return;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(tex, alpha);
-  const double x0 = std::round(t.x * scale_ + left) - margin, y0 = std::round(t.y * scale_ + layout.top) - margin;
+  const double x0 = std::floor(t.x * scale_ + left + 0.5) - margin;
+  const double y0 = std::floor(t.y * scale_ + layout.top + 0.5) - margin;
   const SDL_FRect dst{static_cast<float>(x0 / scale_), static_cast<float>(y0 / scale_),
                       static_cast<float>(w / scale_), static_cast<float>(h / scale_)};
   const SDL_FPoint pivot{static_cast<float>((t.x * scale_ - x0) / scale_), static_cast<float>((t.y * scale_ - y0) / scale_)};

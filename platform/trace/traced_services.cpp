@@ -107,7 +107,9 @@ int TracedAds::ConsentGetStatus() {
   return Answer(trace_, "ConsentGetStatus", inner_.ConsentGetStatus());
 }
 
-int TracedAds::ConsentGetType() { return Answer(trace_, "ConsentGetType", inner_.ConsentGetType()); }
+int TracedAds::ConsentGetType() {
+  return Answer(trace_, "ConsentGetType", inner_.ConsentGetType());
+}
 
 void TracedAds::ConsentLoad() {
   Record(trace_, "ConsentLoad");

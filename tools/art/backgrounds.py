@@ -10,8 +10,7 @@ import random
 
 from PIL import Image, ImageDraw
 
-from common import (blur, heart_points, mix, over, radial_mask, vertical_gradient,
-                    with_mask)
+from common import blur, heart_points, over, radial_mask, vertical_gradient, with_mask
 
 SIZE = (600, 1080)
 
@@ -62,7 +61,6 @@ def _bokeh(img, rnd, count, colours, max_alpha):
     """Blurred discs in two depths: large very soft ones, then smaller sharper ones."""
     for layer_i, (rmin, rmax, soft) in enumerate(((26, 70, 14), (8, 26, 4))):
         n = count // 2 if layer_i == 0 else count - count // 2
-        mask = Image.new("L", SIZE, 0)
         col = Image.new("RGBA", SIZE, (0, 0, 0, 0))
         for _ in range(n):
             r = rnd.uniform(rmin, rmax)
@@ -78,7 +76,6 @@ def _bokeh(img, rnd, count, colours, max_alpha):
             solid = Image.new("RGBA", SIZE, c + (0,))
             solid.putalpha(disc)
             col.alpha_composite(solid)
-            mask = Image.composite(disc, mask, disc)
         col = blur(col, soft)
         over(img, col)
 
@@ -113,11 +110,9 @@ def make(name):
         _hearts(img, rnd, *p["hearts"])
     _vignette(img, 0.35 if name == "fondo_room_portada" else 0.5)
     # Smooth the whole picture a touch: no hard edges anywhere.
-    return blur(img, 1.0).convert("RGB")
+    return blur(img, 1.0)
 
 
 def make_all():
     return {name: make(name) for name in SCREENS}
 
-
-_ = mix

@@ -293,22 +293,11 @@ def paste_centered(base, layer, cx, cy):
     return over(base, layer, (round(cx - layer.width / 2), round(cy - layer.height / 2)))
 
 
-def text_layer(size, text, fnt, pos, fill=WHITE, stroke=0, stroke_fill=CRIMSON, anchor="mm", spacing=0):
+def text_layer(size, text, fnt, pos, fill=WHITE, stroke=0, stroke_fill=CRIMSON, anchor="mm"):
     """Text drawn on a transparent layer, optionally ringed by `stroke` pixels."""
     layer = Image.new("RGBA", size, (0, 0, 0, 0))
-    d = ImageDraw.Draw(layer)
-    if spacing:
-        # Letter-spaced text: draw glyph by glyph around the centre.
-        widths = [fnt.getlength(ch) for ch in text]
-        total = sum(widths) + spacing * (len(text) - 1)
-        x = pos[0] - total / 2
-        for ch, cw in zip(text, widths):
-            d.text((x + cw / 2, pos[1]), ch, font=fnt, fill=rgba(fill), anchor="mm",
-                   stroke_width=stroke, stroke_fill=rgba(stroke_fill))
-            x += cw + spacing
-    else:
-        d.text(pos, text, font=fnt, fill=rgba(fill), anchor=anchor,
-               stroke_width=stroke, stroke_fill=rgba(stroke_fill))
+    ImageDraw.Draw(layer).text(pos, text, font=fnt, fill=rgba(fill), anchor=anchor,
+                               stroke_width=stroke, stroke_fill=rgba(stroke_fill))
     return layer
 
 

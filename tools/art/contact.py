@@ -46,7 +46,10 @@ def sheet(test, title, questions, rounds, cards, plan, fonts):
             d.rectangle((0, y - 4, WIDTH, y + BLOCK - 6), fill=(247, 234, 241))
         q = " ".join(questions[r - 1].replace("#", " ").split())
         d.text((MARGIN, y + 2), f"Round {r}", font=f_q, fill=CRIMSON)
-        d.text((MARGIN + 80, y + 2), q, font=f_q, fill=(40, 20, 30))
+        size = 17
+        while size > 10 and d.textlength(q, font=font(fonts["texto"], size)) > WIDTH - MARGIN * 2 - 80:
+            size -= 1
+        d.text((MARGIN + 80, y + 2), q, font=font(fonts["texto"], size), fill=(40, 20, 30))
         for b, (p, w) in enumerate(rounds[(test, r)]):
             x = MARGIN + b * COL + (COL - CARD) // 2
             over(img, cards[(test, p)].resize((CARD, CARD), Image.LANCZOS), (x, y + 28))

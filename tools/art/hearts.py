@@ -4,7 +4,7 @@ corazon_arriba (pulsing heart of the main menu)."""
 from PIL import Image
 
 from common import (CRIMSON, WHITE, glossy_heart, glow, heart_points, mask_heart,
-                    mask_polyline, mix, over, sparkle, with_mask)
+                    mask_polyline, over, sparkle, with_mask)
 
 HOT_PINK = (246, 84, 138)
 DEEP = (128, 6, 52)
@@ -25,7 +25,7 @@ def corazon_portada():
     halo_mask = mask_heart(size, cx, cy, w + 10, h + 10, plump=1.1)
     over(base, glow(halo_mask, 16, (255, 92, 150), 0.85))
     over(base, glow(halo_mask, 6, (255, 170, 200), 0.6))
-    heart, m = glossy_heart(size, cx, cy, w, h, (250, 96, 146), (150, 8, 62), plump=1.1, shine=0.85)
+    heart, _ = glossy_heart(size, cx, cy, w, h, (250, 96, 146), (150, 8, 62), plump=1.1, shine=0.85)
     # A thin light edge ties the heart to its glow.
     edge = mask_polyline(size, heart_points(cx, cy, w, h, n=360, plump=1.1), 3, closed=True)
     over(base, heart)
@@ -42,7 +42,7 @@ def corazon_arriba():
     cx, cy = 65, 59
     w, h = 130 - edge_w - 2, 118 - edge_w - 2
     pts = heart_points(cx, cy, w, h, n=360, plump=1.1)
-    heart, m = glossy_heart(size, cx, cy, w, h, (232, 58, 112), DEEP, plump=1.1, shine=0.8)
+    heart, _ = glossy_heart(size, cx, cy, w, h, (232, 58, 112), DEEP, plump=1.1, shine=0.8)
     base = Image.new("RGBA", size, (0, 0, 0, 0))
     over(base, heart)
     over(base, with_mask(WHITE, mask_polyline(size, pts, edge_w, closed=True)))
@@ -56,5 +56,3 @@ def make_all():
         "corazon_arriba": corazon_arriba(),
     }
 
-
-_ = mix  # kept for palette tweaks

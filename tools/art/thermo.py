@@ -40,20 +40,15 @@ def liquid_mask(level):
 
 def ticks():
     """Tick marks on the left wall of the tube: every 26 px, longer every fourth."""
-    layer = Image.new("RGBA", SIZE, (0, 0, 0, 0))
-    px = []
-    y = 500
-    i = 0
+    m = Image.new("L", SIZE, 0)
+    y, i = 500, 0
     while y > TUBE_TOP + 30:
         long_tick = i % 4 == 0
         x0 = CX - TUBE_HALF + (2 if long_tick else 6)
         x1 = CX - CHANNEL_HALF + (4 if long_tick else 2)
-        px.append((x0, y, x1, y + 2))
+        m.paste(255, (x0, y, x1, y + 2))
         y -= 26
         i += 1
-    m = Image.new("L", SIZE, 0)
-    for box in px:
-        m.paste(255, box)
     return with_mask(WHITE, m, 0.75)
 
 

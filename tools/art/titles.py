@@ -1,13 +1,12 @@
 """Splash lettering: letras_portada1 ("Vellaro") and letras_portada2 ("love tests").
 
-Both are seen over a near-black background, so they are white with a crimson
-outline and a dark soft shadow.
+Both are seen over a near-black background: white faces with a crimson
+outline, a dark soft shadow and, for the name, a faint rose glow.
 """
 
-from PIL import Image
+from PIL import Image, ImageDraw
 
-from common import (CRIMSON, WHITE, font, glow, mask_heart, over, text_layer,
-                    vertical_gradient, with_mask)
+from common import CRIMSON, WHITE, font, glow, mask_heart, over, vertical_gradient, with_mask
 
 NAME = "Vellaro"
 TAGLINE = "love tests"
@@ -25,51 +24,37 @@ def _fit(path, text, max_w, max_h, start):
     return font(path, size)
 
 
-def _lettering(size, text, f, centre, stroke, fill_top, fill_bottom, shadow_off, shadow_blur, glow_colour):
+def _lettering(size, text, f, stroke, face_bottom, shadow_off, shadow_blur, halo=None):
+    """Text centred on its ink box: shadow, optional halo, crimson ring, gradient face."""
+    l, t, r, b = f.getbbox(text, anchor="ls")
+    pos = (size[0] / 2 - (l + r) / 2, size[1] / 2 - (t + b) / 2)
+    ring = Image.new("L", size, 0)
+    ImageDraw.Draw(ring).text(pos, text, font=f, anchor="ls", fill=255,
+                              stroke_width=stroke, stroke_fill=255)
+    face = Image.new("L", size, 0)
+    ImageDraw.Draw(face).text(pos, text, font=f, anchor="ls", fill=255)
     img = Image.new("RGBA", size, (0, 0, 0, 0))
-    ring = text_layer(size, text, f, centre, fill=CRIMSON, stroke=stroke, stroke_fill=CRIMSON)
-    a = ring.getchannel("A")
-    over(img, glow(a, shadow_blur, (0, 0, 0), 0.75), shadow_off)
-    if glow_colour:
-        over(img, glow(a, shadow_blur * 2.2, glow_colour, 0.45))
-    over(img, ring)
-    face = text_layer(size, text, f, centre)
-    fill = vertical_gradient(size, [(0.25, fill_top), (0.8, fill_bottom)])
-    over(img, with_mask(fill, face.getchannel("A")))
+    if halo:
+        over(img, glow(ring, shadow_blur * 3, halo, 0.35))
+    over(img, glow(ring, shadow_blur, (0, 0, 0), 0.8), shadow_off)
+    over(img, with_mask(CRIMSON, ring))
+    over(img, with_mask(vertical_gradient(size, [(0.2, WHITE), (0.85, face_bottom)]), face))
     return img
 
 
 def letras_portada1(script_font):
     size = (460, 150)
     f = _fit(script_font, NAME, 400, 104, 140)
-    l, t, r, b = f.getbbox(NAME, anchor="ls")
-    # Centre the ink box, not the font's line box (the script has long ascenders).
-    x = size[0] / 2 - (l + r) / 2
-    y = size[1] / 2 - (t + b) / 2 - 3
-    img = Image.new("RGBA", size, (0, 0, 0, 0))
-    ring = Image.new("RGBA", size, (0, 0, 0, 0))
-    from PIL import ImageDraw
-    ImageDraw.Draw(ring).text((x, y), NAME, font=f, anchor="ls", fill=CRIMSON + (255,),
-                              stroke_width=6, stroke_fill=CRIMSON + (255,))
-    a = ring.getchannel("A")
-    over(img, glow(a, 10, (255, 70, 140), 0.35))
-    over(img, glow(a, 3.5, (0, 0, 0), 0.8), (4, 5))
-    over(img, ring)
-    face = Image.new("L", size, 0)
-    ImageDraw.Draw(face).text((x, y), NAME, font=f, anchor="ls", fill=255)
-    fill = vertical_gradient(size, [(0.2, WHITE), (0.85, (255, 214, 230))])
-    over(img, with_mask(fill, face))
-    return img
+    return _lettering(size, NAME, f, 6, (255, 214, 230), (4, 5), 3.5, halo=(255, 70, 140))
 
 
 def letras_portada2(title_font):
     size = (360, 60)
     f = _fit(title_font, TAGLINE, 250, 40, 44)
-    img = _lettering(size, TAGLINE, f, (180, 30), 2, WHITE, (255, 232, 240), (2, 3), 2.0, None)
-    # Two small hearts frame the tagline.
+    img = _lettering(size, TAGLINE, f, 2, (255, 232, 240), (2, 3), 2.0)
+    # Two small hearts frame the tagline: a crimson one with a rose centre.
     for cx in (30, 330):
-        m = mask_heart(size, cx, 31, 22, 20)
-        over(img, with_mask(CRIMSON, m.point(lambda v: v)), (0, 0))
+        over(img, with_mask(CRIMSON, mask_heart(size, cx, 31, 22, 20)))
         over(img, with_mask((255, 120, 170), mask_heart(size, cx, 31, 17, 15)))
     return img
 

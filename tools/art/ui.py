@@ -1,16 +1,12 @@
 """Controls: test buttons, selection frame, check mark, round icons, exit
 button, the two sibling-app promotions and the invisible touch areas."""
 
-import math
-
 from PIL import Image
 
-from common import (CRIMSON, WHITE, ArtError, emoji_fitted, font, glow, heart_points,
-                    mask_ellipse, mask_heart, mask_polygon, mask_polyline, mask_rounded_rect,
-                    mix, over, paste_centered, radial_mask, star_points, subtract, text_layer,
-                    union, vertical_gradient, with_mask, blur, intersect, glossy_heart)
-
-PLUM_DARK = (86, 18, 70)
+from common import (CRIMSON, WHITE, ArtError, blur, emoji_fitted, font, glossy_heart, glow,
+                    intersect, mask_ellipse, mask_polygon, mask_polyline, mask_rounded_rect,
+                    over, paste_centered, star_points, subtract, text_layer, union,
+                    vertical_gradient, with_mask)
 
 # ---------------------------------------------------------------- test buttons
 
@@ -83,7 +79,6 @@ def selec_img():
 def check():
     """110 x 110 badge: white disc, crimson border, bold crimson tick."""
     size = (110, 110)
-    c = 55
     img = Image.new("RGBA", size, (0, 0, 0, 0))
     disc = mask_ellipse(size, (3, 3, 107, 107))
     over(img, glow(disc, 2.5, (60, 0, 30), 0.5))
@@ -93,7 +88,6 @@ def check():
     tick = mask_polyline(size, [(31, 57), (48, 74), (80, 38)], 13)
     over(img, with_mask((60, 0, 30), blur(tick, 2), 0.25), (1, 2))
     over(img, with_mask(vertical_gradient(size, [(0.3, (214, 36, 98)), (0.75, CRIMSON)]), tick))
-    _ = c
     return img
 
 
@@ -169,7 +163,7 @@ def _promo_name(img, name):
 
 def link_app_promo1():
     """Cordialia, a love calculator: a heart holding a percent sign."""
-    img, sq = _promo_frame((255, 150, 186), (176, 16, 78))
+    img, _ = _promo_frame((255, 150, 186), (176, 16, 78))
     cx, cy = 110, 100
     heart, hm = glossy_heart(PROMO_SIZE, cx, cy, 132, 118, WHITE, (255, 214, 228), plump=1.1, shine=0.6)
     over(img, glow(hm, 4, (90, 0, 40), 0.35), (0, 3))
@@ -189,7 +183,7 @@ def link_app_promo1():
 
 def link_app_promo2():
     """Astramor, zodiac match: a crescent moon holding a heart, among stars."""
-    img, sq = _promo_frame((104, 62, 170), (40, 14, 70))
+    img, _ = _promo_frame((104, 62, 170), (40, 14, 70))
     # Star dust.
     for (x, y, r) in ((52, 44, 7), (160, 40, 10), (174, 120, 6), (48, 138, 5), (140, 160, 7), (92, 30, 4)):
         over(img, with_mask((255, 236, 190), mask_polygon(PROMO_SIZE, star_points(x, y, r, r * 0.45))))
@@ -250,5 +244,3 @@ def make_all():
     out.update({name: touch_area(size) for name, size in TOUCH_AREAS.items()})
     return out
 
-
-_unused = (math, heart_points, mask_heart, mix, radial_mask)

@@ -1,0 +1,27 @@
+#pragma once
+// The command line of the vellaro executable.
+#include <optional>
+#include <string>
+
+namespace vellaro::cli {
+
+struct Options {
+  bool headless = false;
+  std::optional<long> frames;
+  std::optional<std::string> script;
+  std::optional<std::string> lang;
+  std::optional<std::string> device_id;
+  std::optional<std::string> storage;
+  std::optional<unsigned long> seed;
+  std::optional<std::string> ads;
+  std::optional<std::string> trace;
+  std::optional<std::string> log;
+  std::optional<std::string> assets;
+  std::optional<std::string> specimen;
+};
+
+// Parses argv; on --help or a bad command line prints to stdout/stderr and returns the exit code
+// to end with in *exit_code (0 for help, 2 for a bad line).
+std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code);
+
+}  // namespace vellaro::cli

@@ -1,0 +1,14 @@
+#pragma once
+// Runs the app in a window or headless, with a script, a trace and the simulated services.
+#include "cli/options.h"
+
+namespace vellaro::cli {
+
+// Exit codes: 0 normal end, 1 no window could be opened, 2 bad command line, script or
+// settings, 3 missing or unreadable asset.
+int Run(const Options& options);
+
+// The assets folder: --assets, else "assets" next to the executable, else the source tree's.
+std::string ResolveAssetsDir(const Options& options);
+
+}  // namespace vellaro::cli

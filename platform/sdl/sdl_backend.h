@@ -1,0 +1,88 @@
+#pragma once
+// The SDL backend: a letterboxed portrait window, or an offscreen 600×1080 software target
+// (headless), with the app's pictures, fonts and sound. It is the app's Canvas, Images, Display
+// and Audio; the run loop calls BeginFrame, draws, then EndFrame, and polls input once a frame.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/input.h"
+#include "platform/sdl/asset_error.h"
+#include "platform/services.h"
+
+namespace vellaro::sdl {
+
+struct BackendOptions {
+  bool headless = false;
+  std::string assets_dir;
+  std::vector<std::string> required_sprites;  // missing or undecodable → AssetError
+};
+
+class SdlBackend : public Canvas, public Images, public Display, public Audio {
+ public:
+  static constexpr int kWidth = 600, kHeight = 1080;  // GUI space and the headless target
+
+  // Loads every asset and opens the window (or the offscreen target). Throws AssetError naming
+  // a missing or corrupt asset, std::runtime_error when SDL cannot give a window or renderer.
+  static std::unique_ptr<SdlBackend> Create(const BackendOptions& options);
+  ~SdlBackend() override;
+
+  // Canvas
+  void Sprite(const std::string& name, double x, double y, double xscale, double yscale,
+              double alpha) override;
+  void Text(const TextDraw& t) override;
+  void Line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) override;
+  void Rect(double x1, double y1, double x2, double y2, Color c, double alpha) override;
+  void RoundRect(double x1, double y1, double x2, double y2, double rx, double ry, Color c,
+                 double alpha) override;
+
+  // Images
+  std::optional<ImageSize> Size(const std::string& name) const override;
+
+  // Display
+  void KeepScreenAwake() override;
+  // Only records the wish: the desktop window goes full screen with F11 alone, so the app
+  // asking for it at start does not take over the user's desktop.
+  void SetFullscreen(bool on) override;
+  void SetGuiSize(int w, int h) override;
+  void SetAppCanvas(bool on) override;
+
+  // Audio
+  void PlaySound(const std::string& name, int priority, bool loop) override;
+
+  // Starts a frame: clears to black.
+  void BeginFrame();
+  // Ends a frame: draws the toast, if any, and presents; in window mode waits for the next
+  // 60th of a second.
+  void EndFrame();
+  // This frame's input in GUI units (headless: none). Sets *quit when the window is closed.
+  std::vector<InputEvent> PollInput(bool* quit);
+  // Writes the current frame, 600×1080, as PNG (call after drawing, before EndFrame in window
+  // mode; headless keeps the frame until the next BeginFrame).
+  bool SavePng(const std::string& path, std::string* error);
+  // One pixel of the current frame (for tests; same timing as SavePng).
+  Color PixelAt(int x, int y);
+  // Whether every character of `utf8` has a glyph in `font`; the others go to *missing.
+  bool FontCovers(const std::string& font, const std::string& utf8, std::string* missing);
+  // Shows `text` at the bottom of the window for about two seconds (nothing headless).
+  void ShowToast(const std::string& text);
+
+  // Draws a text the straightforward way (rasterised anew into a fresh surface every call):
+  // the benchmark's baseline, not for the app.
+  void TextUncached(const TextDraw& t);
+
+  bool headless() const;
+  bool fullscreen_requested() const;
+  bool app_canvas() const;
+  bool screen_kept_awake() const;
+  ImageSize gui_size() const;
+
+ private:
+  struct Impl;
+  explicit SdlBackend(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vellaro::sdl

@@ -1,0 +1,49 @@
+#pragma once
+// The backend's insides, shared by its source files (not for users of the backend).
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/sdl/input_translator.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sound_player.h"
+#include "platform/sdl/sprite_store.h"
+#include "platform/sdl/text_renderer.h"
+
+namespace vellaro::sdl {
+
+// The headless target's format: without an alpha channel in the destination the software
+// renderer takes its fastest blending loops.
+inline constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_RGB888;
+
+struct SdlBackend::Impl {
+  ~Impl();
+
+  // Output pixels per GUI unit (1 headless); re-read every frame since the window may resize.
+  void UpdateScale();
+  void DrawToast();
+  void Pace();
+  // The current frame as a new 600×1080 surface in kTargetFormat (caller frees), or null.
+  SDL_Surface* Capture(std::string* error);
+
+  BackendOptions options;
+  bool video = false;  // the video subsystem was started by us
+  SDL_Window* window = nullptr;
+  SDL_Surface* target = nullptr;  // headless only
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<TextRenderer> text;
+  std::unique_ptr<SpriteStore> sprites;
+  std::unique_ptr<SoundPlayer> sound;
+  InputTranslator input;
+  double scale = 1;
+
+  bool fullscreen_requested = false, app_canvas = false, kept_awake = false;
+  ImageSize gui{SdlBackend::kWidth, SdlBackend::kHeight};
+
+  std::string toast;
+  Uint64 toast_until = 0;  // SDL ticks, ms
+  Uint64 next_frame = 0;   // performance counter
+};
+
+}  // namespace vellaro::sdl

@@ -1,0 +1,83 @@
+// Reading the current frame back: PNG screenshots and single pixels.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/sdl_backend_impl.h"
+
+namespace vellaro::sdl {
+
+SDL_Surface* SdlBackend::Impl::Capture(std::string* error) {
+  auto fail = [&](const std::string& what) -> SDL_Surface* {
+    if (error) *error = what + ": " + SDL_GetError();
+    return nullptr;
+  };
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, kTargetFormat);
+  if (!frame) return fail("cannot make a frame surface");
+  if (target) {
+    SDL_RenderFlush(renderer);
+    SDL_BlitSurface(target, nullptr, frame, nullptr);
+    return frame;
+  }
+  // Window: read the letterboxed picture (the renderer's viewport, in output pixels) and scale
+  // it to GUI size.
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  const int pw = std::clamp(static_cast<int>(std::floor(kWidth * sx)), 1, std::max(ow, 1));
+  const int ph = std::clamp(static_cast<int>(std::floor(kHeight * sy)), 1, std::max(oh, 1));
+  SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, std::max(ow, 1), std::max(oh, 1), 32, kTargetFormat);
+  if (!full) {
+    SDL_FreeSurface(frame);
+    return fail("cannot make a capture surface");
+  }
+  if (SDL_RenderReadPixels(renderer, nullptr, kTargetFormat, full->pixels, full->pitch) != 0) {
+    SDL_FreeSurface(full);
+    SDL_FreeSurface(frame);
+    return fail("cannot read the window's pixels");
+  }
+  SDL_Rect src{0, 0, pw, ph};
+  SDL_BlitScaled(full, &src, frame, nullptr);
+  SDL_FreeSurface(full);
+  return frame;
+}
+
+bool SdlBackend::SavePng(const std::string& path, std::string* error) {
+  SDL_Surface* frame = impl_->Capture(error);
+  if (!frame) return false;
+  // Opaque RGB keeps screenshots small.
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(frame);
+  if (!rgb) {
+    if (error) *error = std::string("cannot convert the frame: ") + SDL_GetError();
+    return false;
+  }
+  const bool ok = IMG_SavePNG(rgb, path.c_str()) == 0;
+  if (!ok && error) *error = "cannot write " + path + ": " + SDL_GetError();
+  SDL_FreeSurface(rgb);
+  return ok;
+}
+
+Color SdlBackend::PixelAt(int x, int y) {
+  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return kBlack;
+  SDL_Surface* frame = nullptr;
+  SDL_Surface* owned = nullptr;
+  if (impl_->target) {
+    SDL_RenderFlush(impl_->renderer);
+    frame = impl_->target;
+  } else {
+    frame = owned = impl_->Capture(nullptr);
+    if (!frame) return kBlack;
+  }
+  SDL_LockSurface(frame);
+  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame->pixels) + y * frame->pitch);
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(row[x], frame->format, &r, &g, &b);
+  SDL_UnlockSurface(frame);
+  if (owned) SDL_FreeSurface(owned);
+  return Color{r, g, b};
+}
+
+}  // namespace vellaro::sdl

@@ -1,0 +1,194 @@
+// The shell on a fake platform: start-up, splash timeline, transition and the back-key rows.
+#include <gtest/gtest.h>
+
+#include "ads/gestion_publi.h"
+#include "app/screens.h"
+#include "app/splash.h"
+#include "app/transition.h"
+#include "app_harness.h"
+#include "quiz/screen_objects.h"
+
+namespace vellaro {
+namespace {
+
+using testing::DrawOp;
+using testing::Harness;
+
+// The alpha of the full-screen black cover drawn this frame, or -1 when none is drawn.
+std::vector<double> covers(const Harness& h) {
+  std::vector<double> out;
+  for (const DrawOp& o : h.fp.canvas.ops)
+    if (o.op == "rect" && o.x1 == 0 && o.y1 == 0 && o.x2 == 600 && o.y2 == 1080 &&
+        o.color == kBlack)
+      out.push_back(o.alpha);
+  return out;
+}
+
+TEST(StartUp, DetectsTheLanguageAndSetsUpTheDisplay) {
+  struct Case {
+    std::string os, idioma;
+  } cases[] = {{"es", "es"}, {"tr", "tr"}, {"fr", "fr"}, {"it", "it"}, {"pt", "pt"},
+               {"en", "en"}, {"de", "en"}, {"", "en"},   {"ES", "en"}, {"pt-BR", "en"}};
+  for (const auto& c : cases) {
+    Harness h(c.os);
+    EXPECT_EQ(h.g().idioma, c.idioma) << "OsLanguage \"" << c.os << "\"";
+  }
+  Harness h;
+  for (const char* call : {"SetAppCanvas(false)", "OsLanguage()", "KeepScreenAwake()",
+                           "SetFullscreen(true)", "SetGuiSize(600,1080)"})
+    EXPECT_TRUE(h.fp.services.log.has(call)) << call;
+  EXPECT_EQ(h.g().mostrar_ventana_votar, 0);
+  // The splash's own objects, in order, with the ad manager first.
+  std::vector<std::string> kinds;
+  for (const Object* o : h.rt().objects()) kinds.push_back(o->kind());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"gestion_publi", "main_portada", "corazon_portada",
+                                             "letras_portada1", "letras_portada2"}));
+}
+
+TEST(Splash, CoverSoundFadesAndSwitchFollowTheTimeline) {
+  Harness h;
+  auto* heart = h.rt().first<corazon_portada>();
+  auto* letters2 = h.rt().first<letras_portada2>();
+  for (int k = 1; k <= 102; ++k) {
+    h.Frame();
+    auto c = covers(h);
+    if (k <= 34) {
+      ASSERT_EQ(c.size(), 1u) << "frame " << k;
+      EXPECT_NEAR(c[0], 1 - 0.03 * (k - 1), 1e-9) << "frame " << k;
+    } else if (k < 93) {
+      EXPECT_TRUE(c.empty()) << "frame " << k;
+    }
+    if (k == 22) {
+      EXPECT_EQ(heart->alpha, 0);
+      EXPECT_FALSE(h.fp.services.log.has("PlaySound(\"snd_portada_intro\",10,false)"));
+    }
+    if (k == 23) {
+      EXPECT_TRUE(h.fp.services.log.has("PlaySound(\"snd_portada_intro\",10,false)"));
+      EXPECT_NEAR(heart->alpha, 0.025, 1e-12);
+      EXPECT_EQ(letters2->alpha, 0);
+    }
+    if (k == 48) EXPECT_NEAR(letters2->alpha, 0.025, 1e-12);
+    if (k == 62) EXPECT_NEAR(heart->alpha, 1.0, 1e-12);
+    if (k == 92) EXPECT_FALSE(h.rt().exists<fade>());
+    if (k == 93) EXPECT_TRUE(h.rt().exists<fade>());
+    if (k < 102) EXPECT_EQ(h.rt().screen(), room_portada) << "frame " << k;
+  }
+  EXPECT_EQ(h.rt().screen(), room_menu);
+  EXPECT_EQ(h.calls().back().rfind("switch(\"room_menu\")", 0), std::string::npos);  // menu's create ran after
+  EXPECT_TRUE(h.fp.services.log.has("switch(\"room_menu\")"));
+}
+
+TEST(Splash, BackKeyAndTapsChangeNothing) {
+  Harness h;
+  for (int k = 1; k <= 102; ++k) {
+    if (k % 7 == 0)
+      h.Back();
+    else if (k % 5 == 0)
+      h.Tap(300, 500);
+    else
+      h.Frame();
+    if (k < 102) ASSERT_EQ(h.rt().screen(), room_portada) << "frame " << k;
+  }
+  EXPECT_EQ(h.rt().screen(), room_menu);
+}
+
+TEST(Transition, DarkensSwitchesCountsAndClearsFrameByFrame) {
+  Harness h;
+  h.Run(92);
+  for (int k = 1; k <= 21; ++k) {
+    h.Frame();  // transition frame k
+    auto c = covers(h);
+    if (k <= 20) {
+      ASSERT_EQ(c.size(), 1u) << "frame " << k;
+      double expected = k <= 10 ? k / 10.0 : (20 - k) / 10.0;
+      EXPECT_NEAR(c[0], expected, 1e-12) << "frame " << k;
+    } else {
+      EXPECT_TRUE(c.empty());
+    }
+    EXPECT_EQ(h.rt().screen(), k < 10 ? room_portada : room_menu) << "frame " << k;
+    auto* ads = h.rt().first<gestion_publi>();
+    EXPECT_EQ(ads->contador_publi, k <= 10 ? 0 : 1) << "frame " << k;
+    EXPECT_EQ(h.rt().exists<fade>(), k < 20) << "frame " << k;
+  }
+}
+
+TEST(Transition, AStarterDuringARunningTransitionStartsNothing) {
+  Harness h;
+  h.Run(92 + 3);  // the splash transition darkens
+  EXPECT_FALSE(start_transition(h.rt(), room_resultado));
+  EXPECT_EQ(h.rt().all<fade>().size(), 1u);
+  h.Run(7);
+  EXPECT_EQ(h.rt().screen(), room_menu);
+}
+
+TEST(Transition, WithoutATargetGoesToTheMainMenu) {
+  Harness h;
+  h.rt().Make<fade>(0, 0, 0);
+  h.Run(10);
+  EXPECT_EQ(h.rt().screen(), room_menu);
+}
+
+TEST(MainMenu, BackKeyDoesNothingWhileTheArrivingTransitionClears) {
+  Harness h;
+  h.ToMenu();
+  for (int k = 1; k <= 9; ++k) {  // menu frames 1..9 (transition frames 11..19)
+    h.Back();
+    ASSERT_FALSE(h.fp.services.log.has("BannerHide()")) << "menu frame " << k;
+  }
+  h.Back();  // menu frame 10: the transition destroys itself in its draw, after input
+  EXPECT_FALSE(h.fp.services.log.has("BannerHide()"));
+  h.Back();  // frame 11: no transition any more
+  EXPECT_TRUE(h.fp.services.log.has("BannerHide()"));
+}
+
+// Gets to screen `s` through the app's own states, then starts a transition somewhere else.
+void GoTo(Harness& h, int s) {
+  h.ToMenu();
+  h.Run(20);
+  h.rt().GoToScreen(s);
+  h.Frame();
+}
+
+TEST(ImmediateBack, InstructionsAndResultLeaveAtOnceAndTheRunningTransitionGoesOn) {
+  for (int screen : {room_instrucciones, room_resultado}) {
+    Harness h;
+    GoTo(h, screen);
+    ASSERT_EQ(h.rt().screen(), screen);
+    start_transition(h.rt(), room_test);
+    h.Run(3);  // the transition darkens
+    int before = h.rt().first<gestion_publi>()->contador_publi;
+    h.Back();
+    EXPECT_EQ(h.rt().screen(), room_menu_tests);
+    EXPECT_TRUE(h.rt().exists<fade>());
+    EXPECT_EQ(h.rt().first<gestion_publi>()->contador_publi, before);
+    EXPECT_EQ(h.rt().first<fade>()->a, 4);
+    h.Run(6);  // transition frame 10: full black, it switches to its own target
+    EXPECT_EQ(h.rt().screen(), room_test);
+    h.Frame();
+    EXPECT_EQ(h.rt().first<gestion_publi>()->contador_publi, before + 1);
+  }
+}
+
+TEST(BackRows, TestSelectionAndRoundScreenUseTransitions) {
+  struct Case {
+    int screen;
+    bool by_button;
+    int target;
+  } cases[] = {{room_menu_tests, false, room_menu},
+               {room_menu_tests, true, room_menu},
+               {room_test, true, room_menu_tests}};
+  for (const auto& c : cases) {
+    Harness h;
+    GoTo(h, c.screen);
+    if (c.by_button)
+      h.Tap(48, 48);
+    else
+      h.Back();
+    EXPECT_TRUE(h.rt().exists<fade>()) << c.screen;
+    h.Run(9);
+    EXPECT_EQ(h.rt().screen(), c.target) << c.screen;
+  }
+}
+
+}  // namespace
+}  // namespace vellaro

@@ -1,0 +1,212 @@
+// The content files: interface texts, test content form in every language, the round table.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <filesystem>
+
+#include "app/app_context.h"
+#include "quiz/round_table.h"
+#include "text/content_error.h"
+#include "text/interface_texts.h"
+#include "text/languages.h"
+#include "text/test_content.h"
+
+namespace vellaro {
+namespace {
+
+const std::string kContent = std::string(VELLARO_TEST_SOURCE_DIR) + "/assets/content";
+
+TEST(InterfaceTexts, EveryEntryIsTheTableText) {
+  auto t = InterfaceTexts::Load(kContent + "/interface_texts.toml");
+  // An independent copy of some entries, character for character.
+  struct Case {
+    const char* key;
+    const char* code;
+    const char* text;
+  } cases[] = {
+      {"txt_menu_test1", "es", "¿Estás Enamorada?"},
+      {"txt_menu_test3", "tr", "Seksi görünüyor musun?"},
+      {"txt_menu_test2", "fr", "Êtes-vous passionné?"},
+      {"txt_menu_test4", "pt", "Você é ciumenta?"},
+      {"txt_select_test", "fr", "Sélectionnez Test"},
+      {"txt_test_title1", "tr", "Aşık?"},
+      {"txt_test_title2", "it", "Appassionata?"},
+      {"txt_menu_description", "en",
+       "Psychological tests\nbased on images\n\nSolve all your doubts\nabout love and passion."},
+      {"txt_menu_description", "tr",
+       "Görüntülere dayalı\npsikolojik testler.\n\nAşkla ilgili tüm\nsorularınızı çözün."},
+      {"txt_try_another_app", "tr", "Başka bir\nuygulama dene"},
+      {"txt_try_another_app", "it", "Prova un\naltra App"},
+      {"txt_exit", "tr", "Çıkmak"},
+      {"txt_yes", "it", "Sì"},
+      {"txt_no", "pt", "Não"},
+      {"txt_rate_prompt_line1", "tr", "Uygulamayı begendiyseniz,"},
+      {"txt_rate_prompt_line2", "fr", "votez 5 *. Merci!!"},
+      {"txt_rate_us", "pt", "Classifique-nos 5*"},
+      {"txt_more_apps", "tr", "Diğer uygulamalar"},
+      {"txt_share_app", "fr", "Partager l'application"},
+      {"txt_share_message", "en", "I found the best love calculator!"},
+      {"txt_share_message", "it", "Prova il calcolatore del Vellaro più completo!"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(t.text(c.key, c.code), c.text) << c.key << " " << c.code;
+  // English for any other code, the empty one included.
+  for (const char* other : {"de", "", "ES", "pt-BR", "en"})
+    EXPECT_EQ(t.text("txt_select_test", other), "Select Test") << other;
+  // The share message names the app in every language but English.
+  for (auto code : kLanguages) {
+    bool named = t.text("txt_share_message", std::string(code)).find("Vellaro") != std::string::npos;
+    EXPECT_EQ(named, code != "en") << code;
+  }
+  // The three title pieces spell the app's name in every language.
+  for (auto code : kLanguages) {
+    std::string name;
+    for (const char* k : {"txt_title_word1", "txt_title_word2", "txt_title_word3"})
+      name += t.text(k, std::string(code));
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    EXPECT_EQ(name, "Vellaro") << code;
+  }
+  EXPECT_EQ(txt_round_counter(1), "1/10");
+  EXPECT_EQ(txt_round_counter(10), "10/10");
+}
+
+TEST(InterfaceTexts, AnEntryMissingALanguageIsNamed) {
+  auto path = std::filesystem::temp_directory_path() / "vellaro_bad_texts.toml";
+  std::ofstream(path) << "[txt_exit]\nes = \"Salir\"\n";
+  try {
+    InterfaceTexts::Load(path.string());
+    FAIL() << "no error";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("txt_exit has no \"tr\" text"), std::string::npos) << e.what();
+  }
+}
+
+TEST(TestContent, EveryLanguageAndTestKeepsTheForm) {
+  for (auto code : kLanguages) {
+    auto tests = TestContent::LoadFile(kContent + "/tests_" + std::string(code) + ".toml");
+    for (size_t t = 0; t < 4; ++t)
+      for (const auto& p : CheckForm(tests[t]))
+        ADD_FAILURE() << "tests_" << code << ".toml test" << t + 1 << " " << p;
+  }
+  EXPECT_NO_THROW(TestContent::Load(kContent));
+}
+
+TEST(TestContent, TheFormCheckCatchesBrokenTexts) {
+  TestTexts good;
+  good.instructions = "a\nb\nc\nd\n\ne\nf\ng\nh";
+  for (auto& q : good.questions) q = "Which one?";
+  for (auto& n : good.band_names) n = "Name:";
+  for (auto& p : good.band_paragraphs) p = good.instructions;
+  ASSERT_TRUE(CheckForm(good).empty());
+  struct Case {
+    std::function<void(TestTexts&)> breakit;
+    const char* fragment;
+  } cases[] = {
+      {[](TestTexts& t) { t.instructions = "a\nb\n\nc"; }, "instructions: 4 lines"},
+      {[](TestTexts& t) { t.questions[3] = std::string(32, 'x'); }, "question 4: line 1 has 32"},
+      {[](TestTexts& t) { t.questions[0] = "a\nb\nc"; }, "question 1: 3 lines"},
+      {[](TestTexts& t) { t.band_names[2] = "No colon"; }, "band 3 name: does not end"},
+      {[](TestTexts& t) { t.band_names[1] = std::string(22, 'x') + ":"; }, "band 2 name: line 1 has 23"},
+      {[](TestTexts& t) { t.questions[1] = "Which #one?"; }, "question 2: character '#'"},
+      {[](TestTexts& t) { t.questions[1] = "C\u0153ur?"; }, "character 'œ'"},
+      {[](TestTexts& t) { t.questions[1] = "\u201cQuote\u201d"; }, "is not allowed"},
+      {[](TestTexts& t) { t.band_paragraphs[0] = "a\nb\nc\nd\ne\nf\ng\nh\ni"; }, "one paragraph only"},
+  };
+  for (const auto& c : cases) {
+    TestTexts t = good;
+    c.breakit(t);
+    auto p = CheckForm(t);
+    bool found = false;
+    for (const auto& s : p) found = found || s.find(c.fragment) != std::string::npos;
+    EXPECT_TRUE(found) << "expected \"" << c.fragment << "\"";
+  }
+  // Turkish letters and the accents of the set pass.
+  TestTexts tr = good;
+  tr.questions[0] = "Şimdi ğüzel mi? İyi, ı ö ç";
+  EXPECT_TRUE(CheckForm(tr).empty());
+}
+
+TEST(TestContent, ABrokenFileIsNamedWithTestAndItem) {
+  auto dir = std::filesystem::temp_directory_path() / "vellaro_bad_content";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "tests_x.toml") << "[test1]\ninstructions = \"x\"\nquestions = [\"a\"]\n";
+  try {
+    TestContent::LoadFile((dir / "tests_x.toml").string());
+    FAIL();
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("tests_x.toml: test1 questions: expected a list of ten"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+TEST(ResultBand, LimitsAreInclusive) {
+  struct Case {
+    int puntos, band;
+  } cases[] = {{10, 1}, {16, 1}, {17, 2}, {24, 2}, {25, 3}, {32, 3}, {33, 4}, {40, 4}};
+  for (auto c : cases) EXPECT_EQ(result_band(c.puntos), c.band) << c.puntos;
+}
+
+TEST(RoundTable, InvariantsAndTheKnownCases) {
+  auto t = RoundTable::Load(kContent + "/rounds.toml");
+  for (int test = 1; test <= 4; ++test)
+    for (int r = 1; r <= 10; ++r) {
+      const Row* row = t.row(test, r);
+      ASSERT_NE(row, nullptr);
+      int pics = 0, weights = 0;
+      for (const Cell& c : *row) {
+        EXPECT_GE(c.picture, 4 * r - 3);
+        EXPECT_LE(c.picture, 4 * r);
+        pics |= 1 << (c.picture - (4 * r - 3));
+        weights |= 1 << (c.weight - 1);
+      }
+      EXPECT_EQ(pics, 15) << test << "/" << r;
+      EXPECT_EQ(weights, 15) << test << "/" << r;
+    }
+  const Row& t1r1 = *t.row(1, 1);
+  EXPECT_EQ(t1r1[0].picture, 1);
+  EXPECT_EQ(t1r1[0].weight, 3);
+  EXPECT_EQ(t1r1[1].weight, 1);
+  EXPECT_EQ(t1r1[2].weight, 2);
+  EXPECT_EQ(t1r1[3].weight, 4);
+  const Row& t4r4 = *t.row(4, 4);
+  EXPECT_EQ(t4r4[1].picture, 16);
+  EXPECT_EQ(t4r4[1].weight, 4);
+  EXPECT_EQ(t4r4[3].picture, 14);
+  EXPECT_EQ(t4r4[3].weight, 2);
+  auto column_sum = [&](int test, int button) {
+    int s = 0;
+    for (int r = 1; r <= 10; ++r) s += (*t.row(test, r))[static_cast<size_t>(button - 1)].weight;
+    return s;
+  };
+  EXPECT_EQ(column_sum(2, 1), 30);
+  EXPECT_EQ(column_sum(1, 4), 22);
+  EXPECT_EQ(column_sum(4, 3), 20);
+  EXPECT_EQ(t.row(1, 0), nullptr);
+  EXPECT_EQ(t.row(1, 11), nullptr);
+}
+
+TEST(RoundTable, ABrokenRowIsRefusedWithItsPlace) {
+  auto path = std::filesystem::temp_directory_path() / "vellaro_bad_rounds.toml";
+  std::string text;
+  for (int t = 1; t <= 4; ++t) {
+    text += "[test" + std::to_string(t) + "]\n";
+    for (int r = 1; r <= 10; ++r) {
+      int b = 4 * r - 3;
+      bool broken = t == 3 && r == 7;
+      text += std::to_string(r) + " = [[" + std::to_string(b) + ",1],[" + std::to_string(b + 1) +
+              ",2],[" + std::to_string(b + 2) + "," + (broken ? "2" : "3") + "],[" +
+              std::to_string(b + 3) + ",4]]\n";
+    }
+  }
+  std::ofstream(path) << text;
+  try {
+    RoundTable::Load(path.string());
+    FAIL();
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("test3 round 7 button 3: weight 2"), std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace vellaro

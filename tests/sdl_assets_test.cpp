@@ -1,0 +1,82 @@
+// Loading the assets: every fault names the file it is about.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/sdl/sdl_backend.h"
+#include "sdl_test_assets.h"
+
+namespace vellaro::sdl {
+namespace {
+
+using testing::TempAssets;
+
+// The AssetError message Create throws, or "" if it did not throw one.
+std::string AssetErrorOf(const BackendOptions& options) {
+  try {
+    SdlBackend::Create(options);
+  } catch (const AssetError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(SdlAssetsTest, MissingRequiredPictureIsNamed) {
+  TempAssets assets;
+  assets.SolidPng("spr_menu1", 4, 4, {255, 0, 0, 255});
+  const std::string msg = AssetErrorOf({true, assets.path(), {"spr_menu1", "spr_termo_2"}});
+  EXPECT_NE(msg.find(assets / "spr_termo_2.png"), std::string::npos) << msg;
+  EXPECT_EQ(msg.find("spr_menu1"), std::string::npos) << msg;
+}
+
+TEST(SdlAssetsTest, CorruptPictureIsNamedEvenIfNotRequired) {
+  TempAssets assets;
+  assets.SolidPng("spr_menu1", 4, 4, {255, 0, 0, 255});
+  assets.WriteFile("spr_broken.png", "\x89PNG\r\n\x1a\nthis is no picture");
+  const std::string msg = AssetErrorOf({true, assets.path(), {"spr_menu1"}});
+  EXPECT_NE(msg.find(assets / "spr_broken.png"), std::string::npos) << msg;
+}
+
+TEST(SdlAssetsTest, TruncatedPictureIsNamed) {
+  TempAssets assets;
+  assets.Png("spr_cut", 64, 64, [](int x, int y) { return testing::Rgba{x * 4, y * 4, 0, 255}; });
+  const auto path = assets / "spr_cut.png";
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+  const std::string msg = AssetErrorOf({true, assets.path(), {"spr_cut"}});
+  EXPECT_NE(msg.find(path), std::string::npos) << msg;
+}
+
+TEST(SdlAssetsTest, MissingOrCorruptFontIsNamed) {
+  for (const char* font : {"fnt_titulo.ttf", "fnt_texto.ttf", "fnt_chuli.otf"}) {
+    SCOPED_TRACE(font);
+    TempAssets assets;
+    const std::string path = assets / (std::string("fonts/") + font);
+    std::filesystem::remove(path);
+    std::string msg = AssetErrorOf({true, assets.path(), {}});
+    EXPECT_NE(msg.find(path), std::string::npos) << msg;
+    assets.WriteFile(std::string("fonts/") + font, "not a font");
+    msg = AssetErrorOf({true, assets.path(), {}});
+    EXPECT_NE(msg.find(path), std::string::npos) << msg;
+  }
+}
+
+TEST(SdlAssetsTest, MissingAssetsFolderIsNamed) {
+  testing::TempDir dir;
+  const std::string missing = dir / "nowhere";
+  const std::string msg = AssetErrorOf({true, missing, {}});
+  EXPECT_NE(msg.find(missing), std::string::npos) << msg;
+}
+
+TEST(SdlAssetsTest, PicturesAreFoundByFileNameWithoutExtension) {
+  TempAssets assets;
+  assets.SolidPng("spr_test3_img17", 12, 7, {0, 0, 255, 255});
+  assets.WriteFile("notes.txt", "not a picture");
+  auto backend = SdlBackend::Create({true, assets.path(), {"spr_test3_img17"}});
+  ASSERT_TRUE(backend->Size("spr_test3_img17").has_value());
+  EXPECT_EQ(backend->Size("spr_test3_img17")->w, 12);
+  EXPECT_FALSE(backend->Size("spr_test3_img17.png").has_value());
+  EXPECT_FALSE(backend->Size("notes").has_value());
+}
+
+}  // namespace
+}  // namespace vellaro::sdl
