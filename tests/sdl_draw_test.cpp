@@ -164,6 +164,20 @@ TEST_F(SdlDrawTest, SavePngWritesTheFrame) {
   EXPECT_TRUE(Near(again->PixelAt(310, 10), kBlack));
 }
 
+TEST(SdlTallFrameTest, HeadlessTargetCanBeTallerForSheets) {
+  TempAssets assets;
+  auto tall = SdlBackend::Create({true, assets.path(), {}, 1900});
+  tall->BeginFrame();
+  tall->Rect(0, 1800, 600, 1900, kWhite, 1);
+  EXPECT_TRUE(Near(tall->PixelAt(300, 1899), kWhite));
+  EXPECT_TRUE(Near(tall->PixelAt(300, 1799), kBlack));
+  const std::string path = assets / "spr_sheet.png";
+  std::string error;
+  ASSERT_TRUE(tall->SavePng(path, &error)) << error;
+  auto reader = SdlBackend::Create({true, assets.path(), {"spr_sheet"}});
+  EXPECT_EQ(reader->Size("spr_sheet")->h, 1900);
+}
+
 TEST_F(SdlDrawTest, SavePngNamesAnUnwritablePath) {
   std::string error;
   EXPECT_FALSE(backend_->SavePng(assets_ / "no/such/folder/shot.png", &error));

@@ -58,7 +58,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   impl->sprites->Load(options.assets_dir, options.required_sprites);
 
   if (options.headless) {
-    impl->target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, kTargetFormat);
+    if (options.height <= 0 || options.height > 16384) {
+      throw std::runtime_error("offscreen frame height out of range: " + std::to_string(options.height));
+    }
+    impl->frame_h = options.height;
+    impl->target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, impl->frame_h, 32, kTargetFormat);
     if (!impl->target) throw std::runtime_error(std::string("cannot make the offscreen frame: ") + SDL_GetError());
     impl->renderer = SDL_CreateSoftwareRenderer(impl->target);
     if (!impl->renderer) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());

@@ -24,7 +24,7 @@ struct SdlBackend::Impl {
   void UpdateScale();
   void DrawToast();
   void Pace();
-  // The current frame as a new 600×1080 surface in kTargetFormat (caller frees), or null.
+  // The current frame as a new 600×frame_h surface in kTargetFormat (caller frees), or null.
   SDL_Surface* Capture(std::string* error);
 
   BackendOptions options;
@@ -37,6 +37,7 @@ struct SdlBackend::Impl {
   std::unique_ptr<SoundPlayer> sound;
   InputTranslator input;
   double scale = 1;
+  int frame_h = SdlBackend::kHeight;  // height of the frame SavePng writes
 
   bool fullscreen_requested = false, app_canvas = false, kept_awake = false;
   ImageSize gui{SdlBackend::kWidth, SdlBackend::kHeight};

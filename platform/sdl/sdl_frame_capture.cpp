@@ -13,7 +13,7 @@ SDL_Surface* SdlBackend::Impl::Capture(std::string* error) {
     if (error) *error = what + ": " + SDL_GetError();
     return nullptr;
   };
-  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, kTargetFormat);
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, frame_h, 32, kTargetFormat);
   if (!frame) return fail("cannot make a frame surface");
   if (target) {
     SDL_RenderFlush(renderer);
@@ -61,7 +61,7 @@ bool SdlBackend::SavePng(const std::string& path, std::string* error) {
 }
 
 Color SdlBackend::PixelAt(int x, int y) {
-  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return kBlack;
+  if (x < 0 || y < 0 || x >= kWidth || y >= impl_->frame_h) return kBlack;
   SDL_Surface* frame = nullptr;
   SDL_Surface* owned = nullptr;
   if (impl_->target) {
