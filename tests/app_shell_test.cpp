@@ -67,11 +67,11 @@ TEST(Splash, CoverSoundFadesAndSwitchFollowTheTimeline) {
       EXPECT_NEAR(heart->alpha, 0.025, 1e-12);
       EXPECT_EQ(letters2->alpha, 0);
     }
-    if (k == 48) EXPECT_NEAR(letters2->alpha, 0.025, 1e-12);
-    if (k == 62) EXPECT_NEAR(heart->alpha, 1.0, 1e-12);
-    if (k == 92) EXPECT_FALSE(h.rt().exists<fade>());
-    if (k == 93) EXPECT_TRUE(h.rt().exists<fade>());
-    if (k < 102) EXPECT_EQ(h.rt().screen(), room_portada) << "frame " << k;
+    if (k == 48) { EXPECT_NEAR(letters2->alpha, 0.025, 1e-12); }
+    if (k == 62) { EXPECT_NEAR(heart->alpha, 1.0, 1e-12); }
+    if (k == 92) { EXPECT_FALSE(h.rt().exists<fade>()); }
+    if (k == 93) { EXPECT_TRUE(h.rt().exists<fade>()); }
+    if (k < 102) { EXPECT_EQ(h.rt().screen(), room_portada) << "frame " << k; }
   }
   EXPECT_EQ(h.rt().screen(), room_menu);
   EXPECT_EQ(h.calls().back().rfind("switch(\"room_menu\")", 0), std::string::npos);  // menu's create ran after
@@ -87,7 +87,7 @@ TEST(Splash, BackKeyAndTapsChangeNothing) {
       h.Tap(300, 500);
     else
       h.Frame();
-    if (k < 102) ASSERT_EQ(h.rt().screen(), room_portada) << "frame " << k;
+    if (k < 102) { ASSERT_EQ(h.rt().screen(), room_portada) << "frame " << k; }
   }
   EXPECT_EQ(h.rt().screen(), room_menu);
 }

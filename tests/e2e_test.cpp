@@ -45,11 +45,11 @@ class E2E : public ::testing::Test {
     r.err = ss.str();
     return r;
   }
-  std::vector<nlohmann::json> Trace(const std::string& path) {
-    std::vector<nlohmann::json> out;
+  std::vector<nlohmann::ordered_json> Trace(const std::string& path) {
+    std::vector<nlohmann::ordered_json> out;
     std::ifstream in(path);
     std::string line;
-    while (std::getline(in, line)) out.push_back(nlohmann::json::parse(line));
+    while (std::getline(in, line)) out.push_back(nlohmann::ordered_json::parse(line));
     return out;
   }
   fs::path dir;

@@ -57,8 +57,8 @@ TEST(TitleStyle, ThirtyNineDrawsRing1Copy1Ring2Copy2ThenTheGradientFace) {
     EXPECT_EQ(d.valign, VAlign::middle);
     EXPECT_EQ(d.xscale, 1.1);
     bool ring = (i < 18) || (i >= 19 && i < 37);
-    if (ring) EXPECT_EQ(d.color, kThemeCrimson) << i;
-    if (i == 18 || i == 37) EXPECT_EQ(d.color, kWhite) << i;
+    if (ring) { EXPECT_EQ(d.color, kThemeCrimson) << i; }
+    if (i == 18 || i == 37) { EXPECT_EQ(d.color, kWhite) << i; }
     EXPECT_EQ(d.gradient.has_value(), i == 38) << i;
   }
   EXPECT_NEAR(t[0].text.x, 301 + 3 * std::cos(std::numbers::pi / 4), 1e-9);  // ring 1, radius 3

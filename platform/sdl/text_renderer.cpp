@@ -187,7 +187,6 @@ void TextRenderer::ShapeInto(SizedFont& sf, const std::string& line, ShapedLine*
 const TextRenderer::ShapedLine& TextRenderer::Shape(SizedFont& sf, const std::string& line) {
   auto it = sf.lines.find(line);
   if (it != sf.lines.end()) return it->second;
-  if (sf.lines.size() >= kMaxCachedLines) sf.lines.clear();
   ShapedLine& shaped = sf.lines[line];
   ShapeInto(sf, line, &shaped);
   return shaped;
@@ -224,6 +223,8 @@ bool TextRenderer::LayOut(const TextDraw& t, bool cached, Layout* out) {
   out->lines.clear();
   out->owned.clear();
   if (cached) {
+    // Bounded cache; emptied only between copies, never while this copy holds its lines.
+    if (sf->lines.size() + lines.size() > kMaxCachedLines) sf->lines.clear();
     for (const auto& line : lines) out->lines.push_back(&Shape(*sf, line));
   } else {
     out->owned.resize(lines.size());
