@@ -110,7 +110,7 @@ int WriteSpecimens(const std::string& assets_dir, const std::string& dir) {
     sdl::BackendOptions opt;
     opt.headless = true;
     opt.assets_dir = assets_dir;
-    // opt.height = kSheetHeight;
+    opt.height = kSheetHeight;
     backend = sdl::SdlBackend::Create(opt);
   } catch (const ContentError& e) {
     std::cerr << "vellaro: " << e.what() << "\n";
