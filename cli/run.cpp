@@ -1,6 +1,8 @@
 #include "cli/run.h"
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -38,6 +40,10 @@ std::string ResolveAssetsDir(const Options& options) {
 }
 
 namespace {
+
+// Ctrl-C or a polite kill ends the run at the end of the frame, so the trace is complete.
+std::atomic<bool> g_stop{false};
+extern "C" void OnStopSignal(int) { g_stop = true; }
 
 struct Script {
   std::string name;
@@ -144,6 +150,8 @@ int Run(const Options& o) {
   Platform platform{canvas,   *backend, t_display, t_audio, t_storage,     t_phone,
                     t_ads,    t_review, random,    t_log,   notifications, tw};
 
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   App app(platform, *data);
   tw.Frame(0);
   app.Start();
@@ -212,7 +220,8 @@ int Run(const Options& o) {
       }
     }
     backend->EndFrame();
-    if (app.runtime().ended()) break;
+    if (app.runtime().ended() || g_stop) break;
+    if (!o.headless && frame % 60 == 0) tw.Flush();  // a live window's trace can be read as it runs
   }
   tw.Flush();
   return 0;
