@@ -40,10 +40,12 @@ TEST(Minicorazon, SizeByTamanioAndTheFadeAfterSevenHundredUnits) {
     if (c.tamanio != 51) continue;
     // Straight up at 3 a frame: more than 700 units risen first after frame 234.
     int frame = 0, first_fade = 0;
-    while (heart->exists() && frame < 1000) {
+    // The heart is freed at the end of the frame that destroys it: look it up anew each frame.
+    while (!rt.all<minicorazon>().empty() && frame < 1000) {
       rt.RunFrame({});
       ++frame;
-      if (first_fade == 0 && heart->exists() && heart->alpha < 0.6) first_fade = frame;
+      auto alive = rt.all<minicorazon>();
+      if (first_fade == 0 && !alive.empty() && alive[0]->alpha < 0.6) first_fade = frame;
     }
     EXPECT_EQ(first_fade, 235);  // its step sees 702 risen
     EXPECT_EQ(frame, 235 + 60);  // removed in its 61st fading frame

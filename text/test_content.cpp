@@ -4,11 +4,21 @@
 
 #include "text/content_error.h"
 #include "text/languages.h"
-#include "text/utf8.h"
+#include "platform/utf8.h"
 
 namespace vellaro {
 
 namespace {
+
+// The lines of a text split at "\n" (a trailing "\n" gives a last empty line).
+std::vector<std::string> split_lines(const std::string& s) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t nl; (nl = s.find('\n', start)) != std::string::npos; start = nl + 1)
+    out.push_back(s.substr(start, nl - start));
+  out.push_back(s.substr(start));
+  return out;
+}
 
 // Letters beyond plain ASCII that the fonts are chosen to draw.
 const std::u32string kExtraLetters = U"¿´’ÀÇÈÉÊÖàáâãçèéêìíîòóôõöùúûüğİıŞş";
@@ -38,10 +48,10 @@ std::string read_text(const toml::node* node, const std::string& where) {
 
 void check_chars(const std::string& text, const std::string& item,
                  std::vector<std::string>& problems) {
-  for (char32_t c : utf8_decode(text)) {
-    if (!allowed(c)) {
+  for (const CodePoint& cp : DecodeUtf8(text)) {
+    if (!cp.valid || !allowed(cp.value)) {
       problems.push_back(item + ": character " +
-                         (c == 0xFFFD ? std::string("(invalid UTF-8)") : "'" + utf8_encode(c) + "'") +
+                         (!cp.valid ? std::string("(invalid UTF-8)") : "'" + EncodeUtf8(cp.value) + "'") +
                          " is not allowed");
       return;
     }
@@ -55,7 +65,7 @@ void check_lines(const std::string& text, const std::string& item, size_t min_li
     problems.push_back(item + ": " + std::to_string(lines.size()) + " lines (" +
                        std::to_string(min_lines) + " to " + std::to_string(max_lines) + " allowed)");
   for (size_t i = 0; i < lines.size(); ++i) {
-    size_t n = utf8_decode(lines[i]).size();
+    size_t n = DecodeUtf8(lines[i]).size();
     if (n > max_chars)
       problems.push_back(item + ": line " + std::to_string(i + 1) + " has " + std::to_string(n) +
                          " characters (at most " + std::to_string(max_chars) + ")");

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/sdl/asset_error.h"
-#include "platform/sdl/utf8.h"
+#include "platform/utf8.h"
 
 namespace vellaro::sdl {
 namespace {

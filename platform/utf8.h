@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vellaro::sdl {
+namespace vellaro {
 
 struct CodePoint {
   char32_t value = 0;      // U+FFFD for a malformed sequence
@@ -20,4 +20,4 @@ std::vector<CodePoint> DecodeUtf8(std::string_view s);
 // The UTF-8 form of one code point.
 std::string EncodeUtf8(char32_t c);
 
-}  // namespace vellaro::sdl
+}  // namespace vellaro

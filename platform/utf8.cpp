@@ -1,6 +1,6 @@
-#include "platform/sdl/utf8.h"
+#include "platform/utf8.h"
 
-namespace vellaro::sdl {
+namespace vellaro {
 
 std::vector<CodePoint> DecodeUtf8(std::string_view s) {
   std::vector<CodePoint> out;
@@ -58,4 +58,4 @@ std::string EncodeUtf8(char32_t c) {
   return out;
 }
 
-}  // namespace vellaro::sdl
+}  // namespace vellaro
