@@ -191,7 +191,7 @@ TEST_F(E2E, MissingOrCorruptAssetsStopTheAppWithCodeThree) {
 }
 
 TEST_F(E2E, SpecimenWritesSixSheets) {
-  auto out = dir / "spec";
+  auto out = dir / "sheets";
   std::string cmd = std::string(VELLARO_TEST_BINARY) + " --specimen " + out.string();
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   for (const char* code : {"es", "tr", "fr", "it", "pt", "en"}) {
