@@ -74,6 +74,19 @@ void CheckScriptAds(const Script& s, sim::AdsSettings base) {
   }
 }
 
+// Screenshots and drawlists go into folders that must exist before the run starts.
+void CheckScriptOutputs(const Script& s) {
+  for (const ScriptEvent& e : s.events) {
+    if (e.cmd != ScriptEvent::Cmd::shot && e.cmd != ScriptEvent::Cmd::drawlist) continue;
+    fs::path parent = fs::path(e.text).parent_path();
+    std::error_code ec;
+    if (!parent.empty() && !fs::is_directory(parent, ec))
+      throw std::runtime_error(s.name + ":" + std::to_string(e.line) + ": " +
+                               (e.cmd == ScriptEvent::Cmd::shot ? "shot" : "drawlist") +
+                               ": folder " + parent.string() + " does not exist");
+  }
+}
+
 long LastFrame(const Script& s) { return s.events.empty() ? 1 : s.events.back().frame; }
 
 }  // namespace
@@ -93,6 +106,7 @@ int Run(const Options& o) {
     }
     if (o.ads) ads_settings = ReadAdsFile(*o.ads);
     CheckScriptAds(script, ads_settings);
+    CheckScriptOutputs(script);
   } catch (const std::exception& e) {
     std::cerr << "vellaro: " << e.what() << "\n";
     return 2;
@@ -195,8 +209,7 @@ int Run(const Options& o) {
           case C::ui: {
             std::string err;
             if (!ads.Ui(e->text, &err))
-              std::cerr << "vellaro: " << script.name << ":" << e->line << ": ui " << e->text
-                        << ": " << err << "\n";
+              std::cerr << "vellaro: " << script.name << ":" << e->line << ": " << err << "\n";
             break;
           }
           case C::drawlist: canvas.Arm(e->text); break;

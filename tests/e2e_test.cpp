@@ -149,6 +149,7 @@ TEST_F(E2E, BadInputGetsOneMessageNamingItAndCodeTwo) {
       {"x tap 1 2\n", "", "s.txt:1:"},
       {"5 notify {bad\n", "", "s.txt:1: notify"},
       {"5 ads {\"mode\":\"sometimes\"}\n", "", "s.txt:1: ads:"},
+      {"3 shot /nonexistent-folder/x.png\n", "", "s.txt:1: shot: folder /nonexistent-folder"},
       {"", "--frames -4", "--frames"},
       {"", "--bogus", "bogus"},
   };
