@@ -74,8 +74,12 @@ TEST(Splash, CoverSoundFadesAndSwitchFollowTheTimeline) {
     if (k < 102) { EXPECT_EQ(h.rt().screen(), room_portada) << "frame " << k; }
   }
   EXPECT_EQ(h.rt().screen(), room_menu);
-  EXPECT_EQ(h.calls().back().rfind("switch(\"room_menu\")", 0), std::string::npos);  // menu's create ran after
-  EXPECT_TRUE(h.fp.services.log.has("switch(\"room_menu\")"));
+  // The switch comes at the end of frame 102, and the menu's create runs right after it.
+  auto it = std::find(h.calls().begin(), h.calls().end(), "switch(\"room_menu\")");
+  ASSERT_NE(it, h.calls().end());
+  ASSERT_NE(it + 1, h.calls().end());
+  EXPECT_EQ(*(it + 1), "BannerShow()");
+  EXPECT_EQ(*(it - 1), "GoToScreen(\"room_menu\")");
 }
 
 TEST(Splash, BackKeyAndTapsChangeNothing) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/exit_dialog.h"
+#include "app/main_menu.h"
 #include "app/screens.h"
 #include "app_harness.h"
 #include "decor/minicorazon.h"
@@ -50,6 +51,30 @@ TEST(Minicorazon, SizeByTamanioAndTheFadeAfterSevenHundredUnits) {
     EXPECT_EQ(first_fade, 235);  // its step sees 702 risen
     EXPECT_EQ(frame, 235 + 60);  // removed in its 61st fading frame
   }
+}
+
+TEST(HeartEmitter, MainMenuPausesARealNumberOfFramesCountedAsItsCeiling) {
+  Harness h;
+  FixedRandom fixed;
+  fixed.real = 34.6;  // the pause drawn between 20 and 50
+  fixed.whole = 100;
+  Platform p = h.fp.platform;
+  Platform patched{p.canvas, p.images, p.display, p.audio, p.storage, p.phone, p.ads, p.review,
+                   fixed,    p.log,    p.notifications, p.trace};
+  Runtime rt(patched, app_screens());
+  rt.set_user(&h.app->context());
+  rt.Make<main_menuini>(0, 0, 0);
+  std::vector<int> births;
+  size_t seen = 0;
+  for (int frame = 1; frame <= 80; ++frame) {
+    rt.RunFrame({});
+    if (rt.all<minicorazon>().size() > seen) births.push_back(frame);
+    seen = rt.all<minicorazon>().size();
+  }
+  EXPECT_EQ(births, (std::vector<int>{1, 36, 71}));
+  auto* first = rt.all<minicorazon>()[0];
+  EXPECT_EQ(first->posi_ini_y, 1080 + 100);
+  EXPECT_EQ(first->depth, -1000);
 }
 
 TEST(Minicorazon, IsDrawnTwiceImageAndGuiLayer) {
