@@ -24,6 +24,7 @@ struct MenuApp {
   void Frame() {
     backend->BeginFrame();
     app.runtime().RunFrame({});
+    backend->EndFrame();
   }
   std::unique_ptr<sdl::SdlBackend> backend;
   std::unique_ptr<AppData> data;

@@ -1,6 +1,8 @@
 // Frame costs on the headless software renderer: the full-screen picture every frame pays, and
-// the app's heaviest text loads drawn from glyph atlases versus the straightforward way (every
-// copy rasterised anew into a fresh surface and blitted).
+// the app's heaviest text loads drawn by the backend (glyph atlases; a run of copies repeated
+// from the previous frame drawn as one composed texture) versus the straightforward way (every
+// copy rasterised anew into a fresh surface and blitted). The "changing" loads move by a pixel
+// every frame, so no run ever repeats the frame before: the atlases alone.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -121,6 +123,16 @@ void MainMenu(const DrawFn& draw) {
 DrawFn Ours() {
   return [](const TextDraw& t) { Backend().Text(t); };
 }
+// Ours, shifted one or two pixels to the right, by turns: never the frame before, and never the
+// unshifted copies a load drawn by Ours left composed.
+DrawFn OursChanging() {
+  static int frame = 0;
+  const double dx = 1 + ++frame % 2;
+  return [dx](TextDraw t) {
+    t.x += dx;
+    Backend().Text(t);
+  };
+}
 DrawFn Straightforward() {
   return [](const TextDraw& t) { Backend().TextUncached(t); };
 }
@@ -152,6 +164,11 @@ void BM_Title39_Atlas(benchmark::State& state) {
 }
 BENCHMARK(BM_Title39_Atlas)->Unit(benchmark::kMicrosecond);
 
+void BM_Title39_Changing(benchmark::State& state) {
+  RunFrames(state, [] { Title(OursChanging(), "Are you in Love?", "fnt_titulo", 300, 100, 1.1); });
+}
+BENCHMARK(BM_Title39_Changing)->Unit(benchmark::kMicrosecond);
+
 void BM_Title39_Straightforward(benchmark::State& state) {
   RunFrames(state, [] { Title(Straightforward(), "Are you in Love?", "fnt_titulo", 300, 100, 1.1); });
 }
@@ -161,6 +178,11 @@ void BM_ResultScreen_Atlas(benchmark::State& state) {
   RunFrames(state, [] { ResultScreen(Ours()); });
 }
 BENCHMARK(BM_ResultScreen_Atlas)->Unit(benchmark::kMicrosecond);
+
+void BM_ResultScreen_Changing(benchmark::State& state) {
+  RunFrames(state, [] { ResultScreen(OursChanging()); });
+}
+BENCHMARK(BM_ResultScreen_Changing)->Unit(benchmark::kMicrosecond);
 
 void BM_ResultScreen_Straightforward(benchmark::State& state) {
   RunFrames(state, [] { ResultScreen(Straightforward()); });
@@ -174,6 +196,14 @@ void BM_MainMenu119_Atlas(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_MainMenu119_Atlas)->Unit(benchmark::kMicrosecond);
+
+void BM_MainMenu119_Changing(benchmark::State& state) {
+  RunFrames(state, [] {
+    Backend().Sprite("spr_fondo", 300, 540, 1, 1, 1);
+    MainMenu(OursChanging());
+  });
+}
+BENCHMARK(BM_MainMenu119_Changing)->Unit(benchmark::kMicrosecond);
 
 void BM_MainMenu119_Straightforward(benchmark::State& state) {
   RunFrames(state, [] {

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/sdl/sdl_backend_impl.h"
@@ -24,6 +25,7 @@ void WindowSize(int* w, int* h) {
 
 SdlBackend::Impl::~Impl() {
   sound.reset();
+  runs.reset();
   text.reset();  // atlases and pictures are textures of the renderer: they go first
   sprites.reset();
   if (renderer) SDL_DestroyRenderer(renderer);
@@ -38,7 +40,10 @@ void SdlBackend::Impl::UpdateScale() {
   scale = sx > 0 ? sx : 1;
   text->SetOutputScale(scale);
   // A scaled renderer may truncate k/scale·scale to k−1: aim a little inside the pixel.
-  text->SetPixelNudge(scale == 1 ? 0 : 1.0 / 32);
+  const double nudge = scale == 1 ? 0 : 1.0 / 32;
+  text->SetPixelNudge(nudge);
+  runs->SetOutput(scale, static_cast<int>(std::ceil(kWidth * scale)), static_cast<int>(std::ceil(frame_h * scale)),
+                  nudge);
 }
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
@@ -83,6 +88,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   }
   impl->sprites->Upload(impl->renderer);
   impl->text->SetRenderer(impl->renderer);
+  impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
   impl->UpdateScale();
   impl->sound = std::make_unique<SoundPlayer>(options.assets_dir, !options.headless);
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
@@ -93,22 +99,33 @@ SdlBackend::~SdlBackend() = default;
 
 void SdlBackend::Sprite(const std::string& name, double x, double y, double xscale, double yscale,
                         double alpha) {
+  impl_->runs->Flush();
   impl_->sprites->Draw(impl_->renderer, name, x, y, xscale, yscale, alpha, impl_->scale);
 }
 
-void SdlBackend::Text(const TextDraw& t) { impl_->text->Draw(t); }
-void SdlBackend::TextUncached(const TextDraw& t) { impl_->text->DrawUncached(t); }
+void SdlBackend::Text(const TextDraw& t) { impl_->runs->Add(t); }
+
+void SdlBackend::TextUncached(const TextDraw& t) {
+  impl_->runs->Flush();
+  impl_->text->DrawUncached(t);
+}
+
+void SdlBackend::FlushText() { impl_->runs->Flush(); }
+TextRunStats SdlBackend::text_run_stats() const { return impl_->runs->stats(); }
 
 void SdlBackend::Line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) {
+  impl_->runs->Flush();
   DrawLine(impl_->renderer, x1, y1, x2, y2, width, c, alpha, impl_->scale);
 }
 
 void SdlBackend::Rect(double x1, double y1, double x2, double y2, Color c, double alpha) {
+  impl_->runs->Flush();
   DrawRect(impl_->renderer, x1, y1, x2, y2, c, alpha, impl_->scale);
 }
 
 void SdlBackend::RoundRect(double x1, double y1, double x2, double y2, double rx, double ry, Color c,
                            double alpha) {
+  impl_->runs->Flush();
   DrawRoundRect(impl_->renderer, x1, y1, x2, y2, rx, ry, c, alpha, impl_->scale);
 }
 
@@ -140,6 +157,7 @@ bool SdlBackend::FontCovers(const std::string& font, const std::string& utf8, st
 }
 
 void SdlBackend::BeginFrame() {
+  impl_->runs->NextFrame();  // what the last frame held back is drawn, even without an EndFrame
   impl_->UpdateScale();
   SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
@@ -191,6 +209,7 @@ void SdlBackend::Impl::Pace() {
 }
 
 void SdlBackend::EndFrame() {
+  impl_->runs->Flush();
   if (impl_->options.headless) {
     SDL_RenderFlush(impl_->renderer);
     return;

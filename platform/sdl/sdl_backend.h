@@ -21,6 +21,13 @@ struct BackendOptions {
   int height = 1080;  // headless target height (taller for sheets); a window is always 600×1080
 };
 
+// How text runs were drawn (see text_runs.h).
+struct TextRunStats {
+  long copies_drawn = 0;   // copies drawn one by one
+  long runs_composed = 0;  // runs rendered into a texture
+  long runs_reused = 0;    // runs drawn as one copy of their texture
+};
+
 class SdlBackend : public Canvas, public Images, public Display, public Audio {
  public:
   static constexpr int kWidth = 600, kHeight = 1080;  // GUI space and the headless target
@@ -52,6 +59,13 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
 
   // Audio
   void PlaySound(const std::string& name, int priority, bool loop) override;
+
+  // Text copies are held back and drawn as runs (see text_runs.h): any other drawing, EndFrame,
+  // SavePng, PixelAt, the next BeginFrame or FlushText draws the pending run first, so the
+  // drawing order is the one the calls were made in.
+  void FlushText();
+  // How the text runs were drawn so far (for tests).
+  TextRunStats text_run_stats() const;
 
   // Starts a frame: clears to black.
   void BeginFrame();

@@ -10,6 +10,7 @@
 #include "platform/sdl/sound_player.h"
 #include "platform/sdl/sprite_store.h"
 #include "platform/sdl/text_renderer.h"
+#include "platform/sdl/text_runs.h"
 
 namespace vellaro::sdl {
 
@@ -33,6 +34,7 @@ struct SdlBackend::Impl {
   SDL_Surface* target = nullptr;  // headless only
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<TextRenderer> text;
+  std::unique_ptr<TextRuns> runs;  // every Text call goes through here
   std::unique_ptr<SpriteStore> sprites;
   std::unique_ptr<SoundPlayer> sound;
   InputTranslator input;

@@ -251,11 +251,17 @@ TextExtent TextRenderer::Measure(const TextDraw& t) {
   return {layout.width / scale_, layout.height / scale_};
 }
 
-void TextRenderer::Draw(const TextDraw& t) {
+bool TextRenderer::Build(const TextDraw& t) {
+  for (auto& v : vertices_) v.clear();
+  for (auto& p : positions_) p.clear();
+  for (auto& i : indices_) i.clear();
+  batch_ = nullptr;
   const Uint8 alpha = Channel(std::clamp(t.alpha, 0.0, 1.0) * 255);
   Layout layout;
-  if (alpha == 0 || !LayOut(t, true, &layout)) return;
+  if (alpha == 0 || !LayOut(t, true, &layout)) return false;
   SizedFont& sf = *layout.sized;
+  batch_ = &sf;
+  batch_color_ = t.gradient ? kWhite : t.color;
 
   // Anchor in output pixels; unrotated glyphs are snapped to whole pixels so they copy 1:1.
   const double ax = t.x * scale_, ay = t.y * scale_;
@@ -263,20 +269,8 @@ void TextRenderer::Draw(const TextDraw& t) {
   const double rad = t.angle * kPi / 180;
   const double cs = std::cos(rad), sn = std::sin(rad);
   const bool rotated = t.angle != 0;
-  const Color white = kWhite;
 
-  for (auto& v : vertices_) v.clear();
-  for (auto& i : indices_) i.clear();
-
-  auto corner = [&](double lx, double ly, float u, float v, SDL_Color c) {
-    lx *= sx, ly *= sy;
-    const double rx = lx * cs + ly * sn, ry = -lx * sn + ly * cs;
-    return SDL_Vertex{{static_cast<float>((ax + rx + nudge_) / scale_),
-                       static_cast<float>((ay + ry + nudge_) / scale_)},
-                      c,
-                      {u, v}};
-  };
-
+  bool any = false;
   for (std::size_t li = 0; li < layout.lines.size(); ++li) {
     const double line_top = layout.top + sf.line_height * static_cast<double>(li);
     const double base_x = layout.line_x[li], base_y = line_top + sf.baseline;
@@ -293,9 +287,11 @@ void TextRenderer::Draw(const TextDraw& t) {
       const double x1 = x0 + g.w, y1 = y0 + g.h;
       if (vertices_.size() <= static_cast<std::size_t>(g.page)) {
         vertices_.resize(g.page + 1);
+        positions_.resize(g.page + 1);
         indices_.resize(g.page + 1);
       }
       auto& verts = vertices_[g.page];
+      auto& pos = positions_[g.page];
       auto& idx = indices_[g.page];
       const float pw = static_cast<float>(sf.atlas.PageWidth(g.page));
       const float ph = static_cast<float>(sf.atlas.PageHeight(g.page));
@@ -305,22 +301,73 @@ void TextRenderer::Draw(const TextDraw& t) {
         top_c = Mix(t.gradient->first, t.gradient->second, (y0 - layout.top) / layout.height, alpha);
         bottom_c = Mix(t.gradient->first, t.gradient->second, (y1 - layout.top) / layout.height, alpha);
       }
+      auto corner = [&](double lx, double ly, float u, float v, SDL_Color c) {
+        lx *= sx, ly *= sy;
+        pos.push_back({ax + lx * cs + ly * sn, ay - lx * sn + ly * cs});
+        verts.push_back(SDL_Vertex{{0, 0}, c, {u, v}});
+      };
       const int base = static_cast<int>(verts.size());
-      verts.push_back(corner(x0, y0, u0, v0, top_c));
-      verts.push_back(corner(x1, y0, u1, v0, top_c));
-      verts.push_back(corner(x1, y1, u1, v1, bottom_c));
-      verts.push_back(corner(x0, y1, u0, v1, bottom_c));
+      corner(x0, y0, u0, v0, top_c);
+      corner(x1, y0, u1, v0, top_c);
+      corner(x1, y1, u1, v1, bottom_c);
+      corner(x0, y1, u0, v1, bottom_c);
       // Two triangles sharing a diagonal: the software renderer copies such a pair as a rectangle.
       idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      any = true;
     }
   }
+  return any;
+}
+
+void TextRenderer::Submit(double origin_x, double origin_y, double nudge, double divisor) {
+  // A scaled software renderer truncates each position toward zero, and a copy's size apart
+  // from its position: aim `nudge` away from zero, and the right and bottom edges of each glyph
+  // half a nudge further on, so that corners and sizes all land on the intended pixels.
+  auto map = [&](double p, double origin, bool far) {
+    double v = p - origin;
+    if (nudge != 0) v += (v < 0 ? -nudge : nudge) + (far ? nudge / 2 : 0);
+    return static_cast<float>(v / divisor);
+  };
   for (std::size_t page = 0; page < vertices_.size(); ++page) {
-    if (vertices_[page].empty()) continue;
-    SDL_Texture* tex = sf.atlas.Texture(static_cast<int>(page), t.gradient ? white : t.color);
+    auto& verts = vertices_[page];
+    if (verts.empty()) continue;
+    SDL_Texture* tex = batch_->atlas.Texture(static_cast<int>(page), batch_color_);
     if (!tex) continue;
-    SDL_RenderGeometry(renderer_, tex, vertices_[page].data(), static_cast<int>(vertices_[page].size()),
-                       indices_[page].data(), static_cast<int>(indices_[page].size()));
+    const auto& pos = positions_[page];
+    for (std::size_t q = 0; q + 4 <= verts.size(); q += 4) {  // one glyph quad
+      double right = pos[q].x, bottom = pos[q].y;
+      for (std::size_t k = 1; k < 4; ++k) {
+        right = std::max(right, pos[q + k].x);
+        bottom = std::max(bottom, pos[q + k].y);
+      }
+      for (std::size_t k = q; k < q + 4; ++k)
+        verts[k].position = {map(pos[k].x, origin_x, pos[k].x == right), map(pos[k].y, origin_y, pos[k].y == bottom)};
+    }
+    SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), indices_[page].data(),
+                       static_cast<int>(indices_[page].size()));
   }
+}
+
+void TextRenderer::Draw(const TextDraw& t) {
+  if (Build(t)) Submit(0, 0, nudge_, scale_);
+}
+
+void TextRenderer::DrawAt(const TextDraw& t, int origin_x, int origin_y) {
+  if (Build(t)) Submit(origin_x, origin_y, 0, 1);  // whole output pixels at scale 1: exact
+}
+
+bool TextRenderer::Bounds(const TextDraw& t, SDL_Rect* out) {
+  if (!Build(t)) return false;
+  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+  for (const auto& page : positions_)
+    for (const Point& p : page) {
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+  // A pixel to spare on each side: a rasteriser may round a slanted edge outward.
+  const int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+  *out = SDL_Rect{left, top, static_cast<int>(std::ceil(x1)) + 1 - left, static_cast<int>(std::ceil(y1)) + 1 - top};
+  return true;
 }
 
 void TextRenderer::DrawUncached(const TextDraw& t) {

@@ -37,11 +37,18 @@ class TextRenderer {
   // Output pixels per GUI unit; glyphs are rasterised at base size × scale × this. A change
   // drops every atlas and shaping result, since they are all keyed by pixel size.
   void SetOutputScale(double scale);
-  // Extra offset, in output pixels, added to every vertex: a scaled renderer that truncates
-  // coordinates then lands exactly on the intended pixel.
+  // How far, in output pixels, vertices are moved away from zero (see Submit): a scaled
+  // renderer that truncates coordinates then lands exactly on the intended pixel.
   void SetPixelNudge(double nudge) { nudge_ = nudge; }
 
+  // Draws one copy onto the renderer's output, in GUI units.
   void Draw(const TextDraw& t);
+  // Draws one copy into a target whose pixel (0, 0) is output pixel (origin_x, origin_y), at
+  // scale 1: the same glyphs on the same pixel grid as Draw, for composing runs of copies.
+  void DrawAt(const TextDraw& t, int origin_x, int origin_y);
+  // The output pixels a copy's glyph quads cover (with a pixel to spare); false if it draws
+  // nothing.
+  bool Bounds(const TextDraw& t, SDL_Rect* out);
   // The straightforward way, kept as the benchmark's baseline: shapes, rasterises every glyph
   // into a fresh surface and blits it, every call. Same layout as Draw.
   void DrawUncached(const TextDraw& t);
@@ -97,6 +104,11 @@ class TextRenderer {
   const ShapedLine& Shape(SizedFont& sf, const std::string& line);
   const AtlasGlyph& Glyph(SizedFont& sf, unsigned gid);
   bool LayOut(const TextDraw& t, bool cached, Layout* out);
+  // Lays out one copy's glyph quads, in output pixels, into the per-page batches below; false if
+  // there is nothing to draw.
+  bool Build(const TextDraw& t);
+  // Draws the batches with every position p mapped to (p − origin, nudged) / divisor.
+  void Submit(double origin_x, double origin_y, double nudge, double divisor);
 
   FT_Library ft_ = nullptr;
   std::vector<std::unique_ptr<Font>> fonts_;
@@ -104,7 +116,14 @@ class TextRenderer {
   double scale_ = 1, nudge_ = 0;
   std::map<std::tuple<Font*, long, long>, std::unique_ptr<SizedFont>> sized_;
   hb_buffer_t* buffer_ = nullptr;
-  std::vector<std::vector<SDL_Vertex>> vertices_;  // per atlas page, reused between copies
+  struct Point {
+    double x, y;
+  };
+  // The batches of the copy last built: per atlas page, reused between copies.
+  SizedFont* batch_ = nullptr;
+  Color batch_color_;
+  std::vector<std::vector<SDL_Vertex>> vertices_;
+  std::vector<std::vector<Point>> positions_;  // output pixels, exact
   std::vector<std::vector<int>> indices_;
 };
 

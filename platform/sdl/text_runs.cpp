@@ -1,0 +1,252 @@
+#include "platform/sdl/text_runs.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace vellaro::sdl {
+namespace {
+
+// A single copy is already one batch: composing it would only take memory.
+constexpr std::size_t kMinCopies = 2;
+// A composed run is drawn in bands this many rows high, each cut to its inked columns, so that
+// the software renderer does not blend the empty space between a run's texts.
+constexpr int kBandRows = 16;
+
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+void Mix(std::size_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+
+void Mix(std::size_t& h, Color c) {
+  Mix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.r)) << 40 ^
+             static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.g)) << 20 ^ static_cast<std::uint32_t>(c.b));
+}
+
+std::size_t Hash(const std::vector<TextDraw>& run, double scale) {
+  std::size_t h = run.size();
+  Mix(h, Bits(scale));
+  for (const TextDraw& t : run) {
+    Mix(h, std::hash<std::string>{}(t.text));
+    Mix(h, std::hash<std::string>{}(t.font));
+    for (double v : {t.x, t.y, t.xscale, t.yscale, t.angle, t.alpha}) Mix(h, Bits(v));
+    Mix(h, t.color);
+    Mix(h, static_cast<std::uint64_t>(t.halign) << 8 | static_cast<std::uint64_t>(t.valign) << 4 |
+               static_cast<std::uint64_t>(t.gradient.has_value()));
+    if (t.gradient) {
+      Mix(h, t.gradient->first);
+      Mix(h, t.gradient->second);
+    }
+  }
+  return h;
+}
+
+// Field by field; numbers by their bits, so the comparison agrees with the hash (and a NaN
+// matches itself).
+bool Same(const TextDraw& a, const TextDraw& b) {
+  return a.text == b.text && a.font == b.font && Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) &&
+         Bits(a.xscale) == Bits(b.xscale) && Bits(a.yscale) == Bits(b.yscale) && Bits(a.angle) == Bits(b.angle) &&
+         a.color == b.color && Bits(a.alpha) == Bits(b.alpha) && a.halign == b.halign && a.valign == b.valign &&
+         a.gradient == b.gradient;
+}
+
+bool Same(const std::vector<TextDraw>& a, const std::vector<TextDraw>& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](const TextDraw& x, const TextDraw& y) { return Same(x, y); });
+}
+
+// The inked part of each band of rows of a w×h picture (alpha above 0), band by band.
+std::vector<SDL_Rect> InkedBands(const std::vector<std::uint32_t>& px, int w, int h) {
+  std::vector<SDL_Rect> bands;
+  for (int y0 = 0; y0 < h; y0 += kBandRows) {
+    const int y1 = std::min(h, y0 + kBandRows);
+    int left = w, right = -1;
+    for (int y = y0; y < y1; ++y) {
+      const std::uint32_t* row = &px[static_cast<std::size_t>(y) * w];
+      for (int x = 0; x < left; ++x)
+        if (row[x] >> 24) {
+          left = x;
+          break;
+        }
+      for (int x = w - 1; x > right; --x)
+        if (row[x] >> 24) {
+          right = x;
+          break;
+        }
+    }
+    if (right >= left) bands.push_back({left, y0, right - left + 1, y1 - y0});
+  }
+  return bands;
+}
+
+// Premultiplied ARGB to straight ARGB.
+void Unpremultiply(std::vector<std::uint32_t>& px) {
+  for (std::uint32_t& p : px) {
+    const std::uint32_t a = p >> 24;
+    if (a == 0) {
+      p = 0;
+      continue;
+    }
+    if (a == 255) continue;
+    auto div = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+    p = a << 24 | div(p >> 16 & 0xff) << 16 | div(p >> 8 & 0xff) << 8 | div(p & 0xff);
+  }
+}
+
+}  // namespace
+
+TextRuns::~TextRuns() { Clear(); }
+
+void TextRuns::Clear() {
+  for (Entry& e : entries_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  entries_.clear();
+  seen_before_.clear();
+  seen_now_.clear();
+  refused_.clear();
+}
+
+void TextRuns::SetOutput(double scale, int width, int height, double nudge) {
+  if (scale != scale_ || width != width_ || height != height_) {
+    Flush();  // still at the old scale
+    Clear();
+  }
+  scale_ = scale, width_ = width, height_ = height, nudge_ = nudge;
+}
+
+void TextRuns::Add(const TextDraw& t) { pending_.push_back(t); }
+
+void TextRuns::NextFrame() {
+  Flush();
+  std::swap(seen_before_, seen_now_);
+  seen_now_.clear();
+  ++frame_;
+}
+
+TextRuns::Entry* TextRuns::Find(std::size_t hash) {
+  for (Entry& e : entries_)
+    if (e.hash == hash && Same(e.run, pending_)) return &e;
+  return nullptr;
+}
+
+bool TextRuns::MakeRoom(long pixels) {
+  const long budget = static_cast<long>(kMaxScreens) * width_ * height_;
+  auto used = [&] {
+    long sum = 0;
+    for (const Entry& e : entries_) sum += static_cast<long>(e.place.w) * e.place.h;
+    return sum;
+  };
+  if (pixels > budget) return false;
+  while (entries_.size() >= kMaxRuns || used() + pixels > budget) {
+    // The least recently used run that is not in use: a run drawn in this frame or the last one
+    // would only come back next frame and push another out (every frame recomposing).
+    auto victim = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->frame + 1 < frame_ && (victim == entries_.end() || it->order < victim->order)) victim = it;
+    if (victim == entries_.end()) return false;
+    if (victim->texture) SDL_DestroyTexture(victim->texture);
+    entries_.erase(victim);
+  }
+  return true;
+}
+
+TextRuns::Entry* TextRuns::Compose(std::size_t hash) {
+  if (!MakeRoom(0)) return nullptr;  // before measuring every copy
+  SDL_Rect box{};
+  bool any = false;
+  for (const TextDraw& t : pending_) {
+    SDL_Rect r;
+    if (!text_.Bounds(t, &r)) continue;
+    if (any) {
+      SDL_UnionRect(&box, &r, &box);
+    } else {
+      box = r;
+      any = true;
+    }
+  }
+  const SDL_Rect screen{0, 0, width_, height_};
+  SDL_Rect place{};
+  const bool visible = any && SDL_IntersectRect(&box, &screen, &place);
+  if (!MakeRoom(visible ? static_cast<long>(place.w) * place.h : 0)) return nullptr;
+
+  SDL_Texture* texture = nullptr;
+  std::vector<SDL_Rect> bands;
+  if (visible) {
+    // A run the renderer cannot compose is not tried again every frame.
+    auto fail = [&] {
+      refused_.insert(hash);
+      return nullptr;
+    };
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, place.w, place.h);
+    if (!target) return fail();
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
+    if (ok) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderClear(renderer_);
+      for (const TextDraw& t : pending_) text_.DrawAt(t, place.x, place.y);
+      pixels_.resize(static_cast<std::size_t>(place.w) * place.h);
+      ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), place.w * 4) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_DestroyTexture(target);
+    if (!ok) return fail();
+    Unpremultiply(pixels_);
+    bands = InkedBands(pixels_, place.w, place.h);
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, place.w, place.h);
+    if (!texture) return fail();
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // shown 1:1 at output pixels
+    SDL_UpdateTexture(texture, nullptr, pixels_.data(), place.w * 4);
+  }
+  ++stats_.runs_composed;
+  Entry& e = entries_.emplace_back();
+  e.hash = hash;
+  e.run = pending_;
+  e.texture = texture;
+  e.place = place;
+  e.bands = std::move(bands);
+  return &e;
+}
+
+void TextRuns::DrawComposed(const Entry& e) {
+  if (!e.texture) return;
+  for (const SDL_Rect& band : e.bands) {
+    // The nudge on the size too, so that a truncating renderer keeps every column.
+    const SDL_FRect dst{static_cast<float>((e.place.x + band.x + nudge_) / scale_),
+                        static_cast<float>((e.place.y + band.y + nudge_) / scale_),
+                        static_cast<float>((band.w + nudge_) / scale_), static_cast<float>((band.h + nudge_) / scale_)};
+    SDL_RenderCopyF(renderer_, e.texture, &band, &dst);
+  }
+}
+
+void TextRuns::Flush() {
+  if (pending_.empty()) return;
+  const std::size_t hash = Hash(pending_, scale_);
+  Entry* e = pending_.size() >= kMinCopies ? Find(hash) : nullptr;
+  if (!e && pending_.size() >= kMinCopies && seen_before_.count(hash) && !refused_.count(hash) &&
+      SDL_RenderTargetSupported(renderer_))
+    e = Compose(hash);
+  if (e) {
+    e->frame = frame_;
+    e->order = ++order_;
+    ++stats_.runs_reused;
+    DrawComposed(*e);
+  } else {
+    for (const TextDraw& t : pending_) text_.Draw(t);
+    stats_.copies_drawn += static_cast<long>(pending_.size());
+  }
+  seen_now_.insert(hash);
+  pending_.clear();
+}
+
+}  // namespace vellaro::sdl

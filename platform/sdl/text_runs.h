@@ -1,0 +1,87 @@
+#pragma once
+// Text copies held back and drawn as runs.
+//
+// The app draws every text anew each frame, and its looks are built from overlapping copies (an
+// outlined title is 39 of them), each a full alpha blend on the software renderer. A run is the
+// copies drawn one after another with no other drawing in between. A run that repeats one of
+// the previous frame's is composed once into a texture and from then on drawn as a single
+// blended copy of it; a run seen for the first time is drawn copy by copy, so text that changes
+// every frame costs nothing extra.
+//
+// Composing draws the copies with the normal glyph path, at output pixels, into a transparent
+// target covering the run. Blending onto transparent black leaves premultiplied colour, which is
+// read back and divided by alpha; since "over" is associative, that texture drawn over the
+// frame gives what the copies would have, up to rounding. It is drawn band by band of rows, each
+// cut to its inked columns: the same pixels, without blending the empty space between texts.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/text_renderer.h"
+
+namespace vellaro::sdl {
+
+class TextRuns {
+ public:
+  static constexpr std::size_t kMaxRuns = 32;
+  // Composed pixels kept, in screens of output pixels.
+  static constexpr int kMaxScreens = 8;
+
+  TextRuns(SDL_Renderer* renderer, TextRenderer& text) : renderer_(renderer), text_(text) {}
+  TextRuns(const TextRuns&) = delete;
+  TextRuns& operator=(const TextRuns&) = delete;
+  ~TextRuns();
+
+  // Output pixels per GUI unit, the drawable area in output pixels, and the offset, in output
+  // pixels, that keeps a scaled renderer from truncating onto the pixel before. A new scale
+  // drops every composed run (they are at output resolution).
+  void SetOutput(double scale, int width, int height, double nudge);
+  // Holds a copy back until the next Flush.
+  void Add(const TextDraw& t);
+  // Draws the copies held back, in order.
+  void Flush();
+  // Draws what is held back and starts a new frame: the runs of the frame that ends are the
+  // ones a repeat is composed from.
+  void NextFrame();
+
+  const TextRunStats& stats() const { return stats_; }
+
+ private:
+  struct Entry {
+    std::size_t hash = 0;
+    std::vector<TextDraw> run;
+    SDL_Texture* texture = nullptr;  // null: the run shows nothing on screen
+    SDL_Rect place{};                // output pixels
+    std::vector<SDL_Rect> bands;     // the parts of the texture with ink
+    std::uint64_t frame = 0;         // last frame it was drawn in
+    std::uint64_t order = 0;         // last use, for least-recently-used eviction
+  };
+
+  Entry* Find(std::size_t hash);
+  // Makes room for `pixels` more composed pixels by dropping runs not drawn in this frame or
+  // the one before; false if there is no such room.
+  bool MakeRoom(long pixels);
+  // The pending run composed into a new entry, or null when it cannot be.
+  Entry* Compose(std::size_t hash);
+  void DrawComposed(const Entry& e);
+  void Clear();
+
+  SDL_Renderer* renderer_;
+  TextRenderer& text_;
+  double scale_ = 1, nudge_ = 0;
+  int width_ = 0, height_ = 0;
+  std::vector<TextDraw> pending_;
+  std::vector<Entry> entries_;
+  std::unordered_set<std::size_t> seen_before_, seen_now_;  // run hashes of the last frame, this one
+  std::unordered_set<std::size_t> refused_;                 // runs the renderer could not compose
+  std::uint64_t frame_ = 0, order_ = 0;
+  std::vector<std::uint32_t> pixels_;
+  TextRunStats stats_;
+};
+
+}  // namespace vellaro::sdl
