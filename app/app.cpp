@@ -15,8 +15,7 @@ void App::Start() { runtime_.Start(room_portada); }
 
 namespace {
 
-nlohmann::json object_state(const Runtime& rt, const Object& o) {
-  (void)rt;
+nlohmann::json object_state(const Object& o) {
   nlohmann::json j;
   j["kind"] = o.kind();
   j["x"] = o.x;
@@ -58,7 +57,7 @@ nlohmann::json App::State() const {
   const auto* f = any_of_kind<fade>(runtime_);
   s["fade"] = f ? f->fields() : nlohmann::json(nullptr);
   nlohmann::json objs = nlohmann::json::array();
-  for (const Object* o : runtime_.objects()) objs.push_back(object_state(runtime_, *o));
+  for (const Object* o : runtime_.objects()) objs.push_back(object_state(*o));
   s["objects"] = objs;
   return s;
 }

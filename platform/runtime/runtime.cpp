@@ -125,7 +125,9 @@ void Runtime::RunFrame(const std::vector<InputEvent>& input) {
     o->y -= o->speed * std::sin(rad);
   }
 
-  // 6. Images, then 7. draw_gui, both back to front.
+  // 6. Images, then 7. draw_gui, both back to front. No handler runs while images are drawn,
+  // so the objects live at the start of draw_gui are those of the image pass: one order serves.
+  const std::vector<Object*> order = DrawOrder();
   {
     const size_t s = static_cast<size_t>(screen_);
     if (s < screens_.backgrounds.size() && !screens_.backgrounds[s].empty()) {
@@ -133,13 +135,12 @@ void Runtime::RunFrame(const std::vector<InputEvent>& input) {
       if (auto size = platform_.images.Size(bg))
         platform_.canvas.Sprite(bg, size->w / 2.0, size->h / 2.0, 1, 1, 1);
     }
-    auto order = DrawOrder();
     for (Object* o : order)
       if (o->live() && o->visible && o->sprite)
         platform_.canvas.Sprite(*o->sprite, o->x, o->y, o->xscale, o->yscale,
                                  std::clamp(o->alpha, 0.0, 1.0));
   }
-  for (Object* o : DrawOrder())
+  for (Object* o : order)
     if (o->live()) o->draw_gui(platform_.canvas);
 
   // 8. Free the dead; 9. carry out a pending switch.
