@@ -67,7 +67,8 @@ bool Runtime::OnImage(const Object& o, double px, double py) const {
   auto size = platform_.images.Size(*o.sprite);
   if (!size) return false;
   double hw = std::abs(size->w * o.xscale) / 2, hh = std::abs(size->h * o.yscale) / 2;
-  return px >= o.x - hw && px <= o.x + hw && py >= o.y - hh && py <= o.y + hh;
+  // Half-open: a w-pixel picture covers exactly w units.
+  return px >= o.x - hw && px < o.x + hw && py >= o.y - hh && py < o.y + hh;
 }
 
 void Runtime::RunFrame(const std::vector<InputEvent>& input) {

@@ -49,19 +49,20 @@ class Runtime {
   // Runs the object's destroy handler; it is dead at once and freed at the end of the frame.
   void Destroy(Object* o);
 
-  // Live objects of kind T (not suspended, not destroyed), in creation order.
+  // Objects of kind T that exist (live or suspended, not destroyed), in creation order: a
+  // suspended object still exists, so a suspended fade keeps the transition lock.
   template <class T>
   std::vector<T*> all() const {
     std::vector<T*> out;
     for (const auto& o : objects_)
-      if (o->live())
+      if (o->exists())
         if (auto* t = dynamic_cast<T*>(o.get())) out.push_back(t);
     return out;
   }
   template <class T>
   T* first() const {
     for (const auto& o : objects_)
-      if (o->live())
+      if (o->exists())
         if (auto* t = dynamic_cast<T*>(o.get())) return t;
     return nullptr;
   }
@@ -69,11 +70,12 @@ class Runtime {
   bool exists() const {
     return first<T>() != nullptr;
   }
-  // Whether (px, py) lies on the image of a live object of kind T.
+  // Whether (px, py) lies on the image of a live object of kind T (suspended ones cannot be
+  // touched).
   template <class T>
   bool PositionMeeting(double px, double py) const {
     for (auto* t : all<T>())
-      if (OnImage(*t, px, py)) return true;
+      if (t->live() && OnImage(*t, px, py)) return true;
     return false;
   }
   bool OnImage(const Object& o, double px, double py) const;
