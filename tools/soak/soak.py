@@ -212,6 +212,7 @@ def read_rss(path):
 class Check:
     def __init__(self):
         self.problems = []
+        self.problem_count = 0
         self.states = 0
         self.switches = {s: 0 for s in SCREENS}
         self.tests_completed = 0
@@ -222,7 +223,8 @@ class Check:
         self.misplaced = {}
 
     def problem(self, frame, text):
-        if len(self.problems) < 50:
+        self.problem_count += 1
+        if len(self.problems) < 30:
             self.problems.append(f"frame {frame}: {text}")
 
     def state(self, frame, s):
@@ -321,6 +323,8 @@ class Check:
         if not any(self.switches[s] for s in SCREENS[1:]):
             self.problem(self.last_frame, "no screen was ever switched to")
         out += [f"PROBLEM {p}" for p in self.problems]
+        if self.problem_count > len(self.problems):
+            out.append(f"... and {self.problem_count - len(self.problems)} more problems")
         out.append("soak: " + ("FAILED" if self.problems else "all invariants held"))
         return "\n".join(out)
 
