@@ -27,6 +27,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
 
+LANGUAGES = ["es", "tr", "fr", "it", "pt", "en"]
 SCREENS = ["room_portada", "room_menu", "room_menu_tests", "room_instrucciones", "room_test",
            "room_resultado"]
 
@@ -337,8 +338,9 @@ def run(args):
     storage = os.path.join(args.out, "storage")
     with open(script, "w") as f:
         f.write(make_script(args.frames, args.seed, args.state_every))
+    lang = args.lang or LANGUAGES[args.seed % len(LANGUAGES)]
     cmd = [args.bin, "--headless", "--frames", str(args.frames), "--seed", str(args.seed),
-           "--lang", args.lang, "--script", script, "--trace", trace, "--storage", storage,
+           "--lang", lang, "--script", script, "--trace", trace, "--storage", storage,
            "--log", os.path.join(args.out, "log.txt")]
     start = time.monotonic()
     proc = subprocess.Popen(cmd, stderr=open(os.path.join(args.out, "stderr.txt"), "w"))
@@ -360,7 +362,7 @@ def run(args):
         check.problem(0, f"exit code {proc.returncode}: {tail.strip()}")
     check.trace(trace)
     rss = check.rss(read_rss(rss_path), args.rss_limit_kb)
-    print(f"soak: {args.frames} frames, seed {args.seed}, {seconds:.1f} s "
+    print(f"soak: {args.frames} frames, seed {args.seed}, language {lang}, {seconds:.1f} s "
           f"({args.frames / seconds:.0f} frames/s); files in {args.out}")
     report = check.report(args.frames, rss)
     print(report)
@@ -384,7 +386,7 @@ def main():
     r.add_argument("--frames", type=int, required=True)
     r.add_argument("--out", required=True)
     r.add_argument("--seed", type=int, default=1)
-    r.add_argument("--lang", default="en")
+    r.add_argument("--lang", help="what OsLanguage answers (default: one of the six, by the seed)")
     r.add_argument("--state-every", type=int, default=250)
     r.add_argument("--sample", type=float, default=0.2, help="seconds between RSS samples")
     r.add_argument("--rss-limit-kb", type=int, help="fail when RSS grows more after warm-up")
