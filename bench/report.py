@@ -41,6 +41,10 @@ rows = [
     ("main-menu load: picture + 119 copies (straightforward)", runs["BM_MainMenu119_Straightforward"]),
     ("the app's real main-menu frame (background, title, description, hearts, icons)",
      runs["BM_MainMenuWholeFrame"]),
+    ("the app's real round frame (four pictures, one pulsing, its frame and check mark, texts)",
+     runs["BM_RoundScreenAnswering"]),
+    ("the app's real result frame (thermometer, title, band texts, hearts, icon)",
+     runs["BM_ResultScreenWholeFrame"]),
 ]
 met = menu_text <= copy
 lines = [
@@ -63,6 +67,9 @@ lines += [
     "| main-menu text changing every frame / one full-screen copy | %.1f | |" % (menu_changing / copy),
     "| one title (39 copies) / one full-screen copy | %.1f | |" % (title / copy),
     "| result-screen text / one full-screen copy | %.1f | |" % (result_text / copy),
+    "| real main-menu frame / one full-screen copy | %.1f | at most 2 |" % ((runs["BM_MainMenuWholeFrame"] - empty) / copy),
+    "| real round frame, answer pending / one full-screen copy | %.1f | at most 2 |" % ((runs["BM_RoundScreenAnswering"] - empty) / copy),
+    "| real result frame / one full-screen copy | %.1f | at most 2 |" % ((runs["BM_ResultScreenWholeFrame"] - empty) / copy),
     "| straightforward / ours, main-menu text | %.1f | at least 5 |" % (menu_plain / menu_text),
     "| straightforward / ours, result-screen text | %.1f | at least 5 |" % (result_plain / result_text),
     "| straightforward / ours changing every frame, main-menu text | %.1f | at least 5 |" % (menu_plain / menu_changing),
