@@ -7,7 +7,7 @@ namespace vellaro::cli {
 std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
   CLI::App cli{"Vellaro: four picture quizzes about love.", "vellaro"};
   Options o;
-  std::string lang, device, storage, script, ads, trace, log, assets, specimen;
+  std::string lang, device, storage, script, ads, trace, log, assets, specimen, store_shots;
   long frames = 0;
   unsigned long seed = 0;
   cli.add_flag("--headless", o.headless, "no window, no pacing; software rendering offscreen");
@@ -23,6 +23,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
   auto* lo = cli.add_option("--log", log, "the debug log file (default: standard error)");
   auto* as = cli.add_option("--assets", assets, "the assets folder");
   auto* sp = cli.add_option("--specimen", specimen, "write DIR/texts_<code>.png and exit");
+  auto* ss = cli.add_option("--store-shots", store_shots,
+                            "write every screen of every language at 1080 x 1944 into DIR and exit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -44,6 +46,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
   if (*lo) o.log = log;
   if (*as) o.assets = assets;
   if (*sp) o.specimen = specimen;
+  if (*ss) o.store_shots = store_shots;
   *exit_code = 0;
   return o;
 }

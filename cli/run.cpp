@@ -12,6 +12,7 @@
 #include "cli/basics.h"
 #include "cli/script.h"
 #include "cli/specimen.h"
+#include "cli/store_shots.h"
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/desktop_phone.h"
 #include "platform/sdl/desktop_storage.h"
@@ -94,6 +95,7 @@ long LastFrame(const Script& s) { return s.events.empty() ? 1 : s.events.back().
 int Run(const Options& o) {
   const std::string assets = ResolveAssetsDir(o);
   if (o.specimen) return WriteSpecimens(assets, *o.specimen);
+  if (o.store_shots) return WriteStoreShots(o, *o.store_shots);
 
   Script script;
   sim::AdsSettings ads_settings;
@@ -133,7 +135,9 @@ int Run(const Options& o) {
 
   std::unique_ptr<sdl::SdlBackend> backend;
   try {
-    backend = sdl::SdlBackend::Create({o.headless, assets, App::RequiredSprites()});
+    sdl::BackendOptions bo{o.headless, assets, App::RequiredSprites()};
+    bo.output_scale = o.output_scale;
+    backend = sdl::SdlBackend::Create(bo);
   } catch (const sdl::AssetError& e) {
     std::cerr << "vellaro: " << e.what() << "\n";
     return 3;

@@ -36,7 +36,7 @@ SdlBackend::Impl::~Impl() {
 
 void SdlBackend::Impl::UpdateScale() {
   float sx = 1, sy = 1;
-  if (window) SDL_RenderGetScale(renderer, &sx, &sy);
+  if (window || options.output_scale != 1) SDL_RenderGetScale(renderer, &sx, &sy);
   scale = sx > 0 ? sx : 1;
   text->SetOutputScale(scale);
   // A scaled renderer may truncate k/scale·scale to k−1: aim a little inside the pixel.
@@ -66,11 +66,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
     if (options.height <= 0 || options.height > 16384) {
       throw std::runtime_error("offscreen frame height out of range: " + std::to_string(options.height));
     }
+    if (!(options.output_scale >= 1 && options.output_scale <= 4)) {
+      throw std::runtime_error("offscreen output scale out of range: " + std::to_string(options.output_scale));
+    }
     impl->frame_h = options.height;
-    impl->target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, impl->frame_h, 32, kTargetFormat);
+    const int pw = static_cast<int>(std::lround(kWidth * options.output_scale));
+    const int ph = static_cast<int>(std::lround(impl->frame_h * options.output_scale));
+    impl->target = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, kTargetFormat);
     if (!impl->target) throw std::runtime_error(std::string("cannot make the offscreen frame: ") + SDL_GetError());
     impl->renderer = SDL_CreateSoftwareRenderer(impl->target);
     if (!impl->renderer) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
+    if (options.output_scale != 1) SDL_RenderSetLogicalSize(impl->renderer, kWidth, impl->frame_h);
   } else {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       throw std::runtime_error(std::string("cannot open a window (try --headless): ") + SDL_GetError());

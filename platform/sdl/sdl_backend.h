@@ -19,6 +19,7 @@ struct BackendOptions {
   std::string assets_dir;
   std::vector<std::string> required_sprites;  // missing or undecodable → AssetError
   int height = 1080;  // headless target height (taller for sheets); a window is always 600×1080
+  double output_scale = 1;  // headless: output pixels per GUI unit (store pictures draw at 1.8)
 };
 
 // How text runs were drawn (see text_runs.h).
@@ -74,7 +75,7 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   void EndFrame();
   // This frame's input in GUI units (headless: none). Sets *quit when the window is closed.
   std::vector<InputEvent> PollInput(bool* quit);
-  // Writes the current frame, 600×1080 (headless: 600×height), as PNG (call after drawing,
+  // Writes the current frame, 600×1080 (headless: 600×height, times the output scale), as PNG (call after drawing,
   // before EndFrame in window mode; headless keeps the frame until the next BeginFrame).
   bool SavePng(const std::string& path, std::string* error);
   // One pixel of the current frame (for tests; same timing as SavePng).

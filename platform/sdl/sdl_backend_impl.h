@@ -25,7 +25,8 @@ struct SdlBackend::Impl {
   void UpdateScale();
   void DrawToast();
   void Pace();
-  // The current frame as a new 600×frame_h surface in kTargetFormat (caller frees), or null.
+  // The current frame as a new surface in kTargetFormat (caller frees), or null: 600×frame_h
+  // from a window, the target's own size headless.
   SDL_Surface* Capture(std::string* error);
 
   BackendOptions options;

@@ -14,13 +14,15 @@ SDL_Surface* SdlBackend::Impl::Capture(std::string* error) {
     if (error) *error = what + ": " + SDL_GetError();
     return nullptr;
   };
-  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, frame_h, 32, kTargetFormat);
-  if (!frame) return fail("cannot make a frame surface");
   if (target) {
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, kTargetFormat);
+    if (!frame) return fail("cannot make a frame surface");
     SDL_RenderFlush(renderer);
     SDL_BlitSurface(target, nullptr, frame, nullptr);
     return frame;
   }
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, frame_h, 32, kTargetFormat);
+  if (!frame) return fail("cannot make a frame surface");
   // Window: read the letterboxed picture (the renderer's viewport, in output pixels) and scale
   // it to GUI size.
   int ow = 0, oh = 0;
