@@ -1,14 +1,16 @@
 // The content files: interface texts, test content form in every language, the round table.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 
 #include "app/app_context.h"
+#include "platform/sdl/sdl_backend.h"
 #include "quiz/round_table.h"
 #include "text/content_error.h"
 #include "text/interface_texts.h"
 #include "text/languages.h"
+#include "text/styles.h"
 #include "text/test_content.h"
 
 namespace vellaro {
@@ -136,6 +138,78 @@ TEST(TestContent, ABrokenFileIsNamedWithTestAndItem) {
     EXPECT_NE(std::string(e.what()).find("tests_x.toml: test1 questions: expected a list of ten"),
               std::string::npos)
         << e.what();
+  }
+}
+
+// The box of every lit pixel within rows [y0, y1) of the current frame; empty if none.
+struct Ink {
+  int left = 600, right = -1, top = 1080, bottom = -1;  // right and bottom exclusive once lit
+  bool empty() const { return right < 0; }
+};
+Ink InkIn(sdl::SdlBackend& b, int y0, int y1) {
+  Ink ink;
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < sdl::SdlBackend::kWidth; ++x)
+      if (b.PixelAt(x, y) != kBlack) {
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x + 1);
+        ink.top = std::min(ink.top, y);
+        ink.bottom = std::max(ink.bottom, y + 1);
+      }
+  return ink;
+}
+
+// Every content text drawn with the shipped fonts in its own style, at its own anchor, stays
+// inside the screen and clear of its neighbours: the rule under the title (y 196), the option
+// pictures of the round screen (tops at y 317), the thermometer (x 28 to 118) and the band
+// name above the paragraph (y 290). Line breaks are written by hand, so this is where a line
+// that is too wide for the font shows.
+TEST(TestContent, EveryTextFitsItsPlaceOnTheScreen) {
+  auto backend = sdl::SdlBackend::Create({true, std::string(VELLARO_TEST_SOURCE_DIR) + "/assets", {}});
+  auto content = TestContent::Load(kContent);
+  auto& b = *backend;
+  constexpr int kEdge = 4;  // kept clear at the screen's left and right edges
+  auto draw = [&](double x, double y, const std::string& text, double scale, HAlign h, VAlign v,
+                  const std::vector<Offset>& shadows, const std::vector<Offset>& faces) {
+    b.BeginFrame();
+    Pen pen;
+    pen.font = "fnt_texto";
+    pen.halign = h;
+    pen.valign = v;
+    body_style(b, pen, x, y, text, scale, shadows, faces);
+  };
+  for (auto c : kLanguages) {
+    const std::string code(c);
+    for (int test = 1; test <= 4; ++test) {
+      const TestTexts& t = content.get(test, code);
+      const std::string where = code + " test" + std::to_string(test) + " ";
+      draw(300, 230, t.instructions, 0.7, HAlign::center, VAlign::top, kShadow3, kFace0);
+      Ink in = InkIn(b, 0, 1080);
+      ASSERT_FALSE(in.empty()) << where << "instructions drew nothing";
+      EXPECT_GE(in.left, kEdge) << where << "instructions";
+      EXPECT_LE(in.right, 600 - kEdge) << where << "instructions";
+      EXPECT_GE(in.top, 196) << where << "instructions";
+      EXPECT_LE(in.bottom, 960) << where << "instructions";
+      for (size_t r = 0; r < 10; ++r) {
+        draw(300, 260, t.questions[r], 0.6, HAlign::center, VAlign::middle, kShadowDouble, kFaceDouble);
+        Ink q = InkIn(b, 150, 400);
+        EXPECT_GE(q.left, kEdge) << where << "question " << r + 1;
+        EXPECT_LE(q.right, 600 - kEdge) << where << "question " << r + 1;
+        EXPECT_GT(q.top, 196) << where << "question " << r + 1;
+        EXPECT_LT(q.bottom, 317) << where << "question " << r + 1;
+      }
+      for (size_t n = 0; n < 4; ++n) {
+        draw(120, 220, t.band_names[n], 0.6, HAlign::left, VAlign::top, kShadowDouble, kFaceDouble);
+        Ink name = InkIn(b, 150, 400);
+        EXPECT_LE(name.right, 600 - kEdge) << where << "band " << n + 1 << " name";
+        EXPECT_LT(name.bottom, 290) << where << "band " << n + 1 << " name";
+        draw(120, 290, t.band_paragraphs[n], 0.6, HAlign::left, VAlign::top, kShadowDouble, kFaceDouble);
+        Ink para = InkIn(b, 200, 1080);
+        EXPECT_GE(para.left, 118) << where << "band " << n + 1 << " paragraph";
+        EXPECT_LE(para.right, 600 - kEdge) << where << "band " << n + 1 << " paragraph";
+        EXPECT_LE(para.bottom, 960) << where << "band " << n + 1 << " paragraph";
+      }
+    }
   }
 }
 
