@@ -133,7 +133,7 @@ TEST(TestContent, ABrokenFileIsNamedWithTestAndItem) {
     TestContent::LoadFile((dir / "tests_x.toml").string());
     FAIL();
   } catch (const ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("tests_x.toml: test1 questions: expected a list of ten"),
+    EXPECT_NE(std::string(e.what()).find("tests_x.toml:3: test1 questions: expected a list of ten"),
               std::string::npos)
         << e.what();
   }

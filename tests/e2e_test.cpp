@@ -188,7 +188,7 @@ TEST_F(E2E, MissingOrCorruptAssetsStopTheAppWithCodeThree) {
       << "[test1]\ninstructions = \"x\"\n";
   r = Run("--frames 2 --assets " + assets.string());
   EXPECT_EQ(r.code, 3);
-  EXPECT_NE(r.err.find("tests_it.toml: test1"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("tests_it.toml:1: test1"), std::string::npos) << r.err;
 }
 
 TEST_F(E2E, SpecimenWritesSixSheets) {
