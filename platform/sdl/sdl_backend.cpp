@@ -28,7 +28,7 @@ void RefuseInvisibleVideo() {
   if (!driver) return;
   const std::string name = driver;
   if (name != "offscreen" && name != "dummy") return;
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint, or else the variable
   if (asked && std::string(asked).find(name) != std::string::npos) return;
   throw std::runtime_error("there is no display to open a window on (SDL found only its invisible \"" +
                            name + "\" video driver)");
@@ -173,8 +173,17 @@ bool SdlBackend::FontCovers(const std::string& font, const std::string& utf8, st
   return impl_->text->Covers(font, utf8, missing);
 }
 
+void SdlBackend::Impl::KeepLetterbox() {
+  if (!window) return;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || (w == output_w && h == output_h)) return;
+  output_w = w, output_h = h;
+  SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);  // viewport and scale from the output size
+}
+
 void SdlBackend::BeginFrame() {
   impl_->runs->NextFrame();  // what the last frame held back is drawn, even without an EndFrame
+  impl_->KeepLetterbox();
   impl_->UpdateScale();
   SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
@@ -245,11 +254,9 @@ std::vector<InputEvent> SdlBackend::PollInput(bool* quit) {
       case InputTranslator::Action::quit:
         if (quit) *quit = true;
         break;
-      case InputTranslator::Action::toggle_fullscreen: {
-        const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      case InputTranslator::Action::toggle_fullscreen:
+        impl_->full_screen.Toggle(impl_->window);
         break;
-      }
       case InputTranslator::Action::none:
         break;
     }
