@@ -76,9 +76,9 @@ void check_chars(const std::string& text, const std::string& item,
                  std::vector<std::string>& problems) {
   for (const CodePoint& cp : DecodeUtf8(text)) {
     if (!cp.valid || !allowed(cp.value)) {
-      problems.push_back(item + ": character " +
-                         (!cp.valid ? std::string("(invalid UTF-8)") : "'" + EncodeUtf8(cp.value) + "'") +
-                         " is not allowed");
+      std::string shown = "(invalid UTF-8)";
+      if (cp.valid) shown = std::string(1, '\'').append(EncodeUtf8(cp.value)).append(1, '\'');
+      problems.push_back(item + ": character " + shown + " is not allowed");
       return;
     }
   }

@@ -60,7 +60,9 @@ bool Coverage(const FT_Bitmap& bm, std::vector<std::uint8_t>* out) {
 std::string Describe(char32_t c) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-  return "\"" + EncodeUtf8(c) + "\" (" + code + ")";
+  std::string out = "\"";
+  out.append(EncodeUtf8(c)).append("\" (").append(code).append(")");
+  return out;
 }
 
 }  // namespace
