@@ -13,19 +13,11 @@ namespace vellaro {
 
 RoundTable RoundTable::Load(const std::string& path) {
   const toml::table doc = ReadContentFile(path);
-  for (const auto& [key, node] : doc) {
-    const std::string_view k = key.str();
-    if (k != "test1" && k != "test2" && k != "test3" && k != "test4")
-      throw ContentError(PlaceOf(path, &node) + ": unknown table " + std::string(k) +
-                         " (the tests are test1 to test4)");
-  }
+  OnlyTestTables(doc, path);
   RoundTable t;
   for (int test = 1; test <= 4; ++test) {
     const std::string tname = "test" + std::to_string(test);
-    const toml::node* tnode = doc.get(tname);
-    const auto* tt = tnode ? tnode->as_table() : nullptr;
-    if (!tnode) throw ContentError(path + ": " + tname + " is missing");
-    if (!tt) throw ContentError(PlaceOf(path, tnode) + ": " + tname + " is " + KindOf(*tnode) + ", not a table");
+    const toml::table* tt = &TestTable(doc, path, test);
     for (const auto& [key, node] : *tt) {
       const std::string_view k = key.str();
       bool round = false;

@@ -32,6 +32,24 @@ toml::table ReadContentFile(const std::string& path) {
   }
 }
 
+void OnlyTestTables(const toml::table& doc, const std::string& path) {
+  for (const auto& [key, node] : doc) {
+    const std::string_view k = key.str();
+    if (k != "test1" && k != "test2" && k != "test3" && k != "test4")
+      throw ContentError(PlaceOf(path, &node) + ": unknown table " + std::string(k) +
+                         " (the tests are test1 to test4)");
+  }
+}
+
+const toml::table& TestTable(const toml::table& doc, const std::string& path, int test) {
+  const std::string name = "test" + std::to_string(test);
+  const toml::node* node = doc.get(name);
+  if (!node) throw ContentError(path + ": " + name + " is missing");
+  const toml::table* table = node->as_table();
+  if (!table) throw ContentError(PlaceOf(path, node) + ": " + name + " is " + KindOf(*node) + ", not a table");
+  return *table;
+}
+
 std::string PlaceOf(const std::string& path, const toml::node* node) {
   if (node == nullptr || node->source().begin.line == 0) return path;
   return path + ":" + std::to_string(node->source().begin.line);

@@ -143,19 +143,11 @@ std::vector<std::string> CheckForm(const TestTexts& t) {
 
 std::array<TestTexts, 4> TestContent::LoadFile(const std::string& path) {
   const toml::table doc = ReadContentFile(path);
-  for (const auto& [key, node] : doc) {
-    const std::string_view k = key.str();
-    if (k != "test1" && k != "test2" && k != "test3" && k != "test4")
-      throw ContentError(PlaceOf(path, &node) + ": unknown table " + std::string(k) +
-                         " (the tests are test1 to test4)");
-  }
+  OnlyTestTables(doc, path);
   std::array<TestTexts, 4> out;
   for (int test = 1; test <= 4; ++test) {
     const std::string tname = "test" + std::to_string(test);
-    const toml::node* tnode = doc.get(tname);
-    const auto* tt = tnode ? tnode->as_table() : nullptr;
-    if (!tnode) throw ContentError(path + ": " + tname + " is missing");
-    if (!tt) throw ContentError(PlaceOf(path, tnode) + ": " + tname + " is " + KindOf(*tnode) + ", not a table");
+    const toml::table* tt = &TestTable(doc, path, test);
     only_keys(*tt, {"instructions", "questions", "bands"}, Place{path, tname});
     TestTexts& t = out[static_cast<size_t>(test - 1)];
     t.instructions = read_text(tt->get("instructions"), tt, Place{path, tname + " instructions"});
