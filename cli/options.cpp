@@ -21,8 +21,9 @@ constexpr const char* kFooter = R"(Examples:
 Keys in the window: Escape or Backspace is the phone's back key; F11 switches full screen.
 
 Script (--script FILE): one event per line, FRAME COMMAND ARGS; '#' lines and blank lines
-are ignored. FRAME is a whole number from 1 to 1000000000.
-  tap X Y, down X Y, up X Y   touch at (X, Y) in GUI units (600 x 1080)
+are ignored; LF, CRLF and CR end lines alike. FRAME is a whole number from 1 to 1000000000.
+A script or --ads file holds at most 4 MiB; a JSON value at most 64 KiB, 64 levels deep.
+  tap X Y, down X Y, up X Y   touch at (X, Y) in GUI units (600 x 1080), -1000000 to 1000000
   back                        the back key
   notify JSON                 a notification (one JSON object) for the ad manager
   ads JSON                    change the simulated ads settings (same keys as --ads)

@@ -202,6 +202,9 @@ TEST_F(E2E, SpecimenWritesSixSheets) {
     ASSERT_TRUE(fs::exists(p)) << p;
     EXPECT_EQ(PngSize(p).first, 600);
   }
+  const std::string unwritable = std::string(VELLARO_TEST_BINARY) + " --specimen /dev/full/sheets 2>/dev/null";
+  const int status = std::system(unwritable.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status;
 }
 
 TEST_F(E2E, EveryNumberIsStrictAndItsRangeIsNamed) {
