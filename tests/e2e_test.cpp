@@ -382,8 +382,10 @@ TEST_F(E2E, WindowWithoutADisplayExitsOneWithTheHint) {
   EXPECT_NE(err.str().find("no display"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("--headless"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("xvfb-run"), std::string::npos) << err.str();
-  // Asked for by name, the offscreen driver is used.
-  status = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen " + base).c_str());
+  // Asked for by name, the offscreen driver is used (with the software renderer: Mesa's EGL leaks
+  // at shutdown, which a leak-checked run would count).
+  status = std::system(
+      ("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software " + base).c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -43,7 +43,8 @@ TEST(SdlWindowTest, F11WithoutWindowManagerCoversTheDisplayLetterboxed) {
   if (display == nullptr || *display == '\0') {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no display and no xvfb-run";
     const std::string self = "/proc/" + std::to_string(getpid()) + "/exe";
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1000x800x24' " + self +
+    const std::string cmd = "LSAN_OPTIONS=suppressions=" VELLARO_TEST_SOURCE_DIR "/tests/lsan_system_libs.supp "
+                            "xvfb-run -a -s '-screen 0 1000x800x24' " + self +
                             " --gtest_filter=SdlWindowTest.F11WithoutWindowManagerCoversTheDisplayLetterboxed"
                             " >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << "the test failed under xvfb-run; run it there to see why";
