@@ -103,6 +103,11 @@ long LastFrame(const Script& s) { return s.events.empty() ? 1 : s.events.back().
 
 int Run(const Options& o) {
   const std::string assets = ResolveAssetsDir(o);
+  if (std::error_code ec; !fs::is_directory(assets, ec)) {
+    std::cerr << "vellaro: assets folder " << assets << ": "
+              << (fs::exists(assets, ec) ? "is not a folder" : "does not exist") << "\n";
+    return 3;
+  }
   if (o.specimen) return WriteSpecimens(assets, *o.specimen);
 
   Script script;

@@ -356,6 +356,12 @@ TEST_F(E2E, BrokenAssetsGiveCodeThreeAndOneLineNamingThem) {
       {"test content missing", [&] { fs::remove(assets / "content/tests_it.toml"); },
        "tests_it.toml: cannot read (No such file or directory)"},
   };
+  for (const auto& [folder, problem] : {std::pair{dir / "none", "does not exist"},
+                                        std::pair{dir / "stderr.txt", "is not a folder"}}) {
+    auto r = Run("--frames 2 --assets " + folder.string());
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_NE(r.err.find("assets folder " + folder.string() + ": " + problem), std::string::npos) << r.err;
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.breakit();
