@@ -1,8 +1,10 @@
 // The content files: interface texts, test content form in every language, the round table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "app/app_context.h"
 #include "platform/sdl/sdl_backend.h"
@@ -135,7 +137,7 @@ TEST(TestContent, ABrokenFileIsNamedWithTestAndItem) {
     TestContent::LoadFile((dir / "tests_x.toml").string());
     FAIL();
   } catch (const ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("tests_x.toml: test1 questions: expected a list of ten"),
+    EXPECT_NE(std::string(e.what()).find("tests_x.toml:3: test1 questions: expected a list of ten"),
               std::string::npos)
         << e.what();
   }
@@ -280,6 +282,79 @@ TEST(RoundTable, ABrokenRowIsRefusedWithItsPlace) {
     EXPECT_NE(std::string(e.what()).find("test3 round 7 button 3: weight 2"), std::string::npos)
         << e.what();
   }
+}
+
+// Each loader names the file, the line where the problem is, and the problem.
+TEST(ContentFiles, ErrorsNameFileLineAndProblem) {
+  const auto dir = std::filesystem::temp_directory_path() / "vellaro_content_lines";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string rounds;
+  for (int t = 1; t <= 4; ++t) {
+    rounds += "[test" + std::to_string(t) + "]\n";
+    for (int r = 1; r <= 10; ++r) {
+      const int b = 4 * r - 3;
+      rounds += std::to_string(r) + " = [[" + std::to_string(b) + ",1],[" + std::to_string(b + 1) + ",2],[" +
+                std::to_string(b + 2) + ",3],[" + std::to_string(b + 3) + ",4]]\n";
+    }
+  }
+  const std::string en_tests = [] {
+    std::ifstream in(kContent + "/tests_en.toml");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }();
+  const int en_lines = static_cast<int>(std::count(en_tests.begin(), en_tests.end(), '\n'));
+  const struct {
+    const char* file;
+    std::string text;
+    std::string fragment;
+  } cases[] = {
+      {"texts.toml", "[txt_exit]\nes = \"Salir\"\ntr = 3\n", "texts.toml:3: entry txt_exit \"tr\" is a whole number, not a text"},
+      {"texts.toml", "# c\n[txt_exit\nes = 1\n", "texts.toml:2: "},
+      {"texts.toml", "txt_exit = \"Salir\"\n", "texts.toml:1: entry txt_exit is a text, not a table"},
+      {"rounds.toml", rounds + "11 = [[41,1],[42,2],[43,3],[44,4]]\n", "rounds.toml:45: test4 has no round 11 (rounds are 1 to 10)"},
+      {"rounds.toml", rounds + "[test5]\n", "rounds.toml:45: unknown table test5 (the tests are test1 to test4)"},
+      {"rounds.toml", "[test1]\n1 = [[1,1]\n", "rounds.toml:2: "},
+      {"rounds.toml", "[test1]\n1 = [[1,1],[2,2],[3,3]]\n", "rounds.toml:2: test1 round 1: expected four cells"},
+      {"tests.toml", en_tests + "[test5]\n", "tests.toml:" + std::to_string(en_lines + 1) + ": unknown table test5"},
+      {"tests.toml", "[test1]\ninstructions = 5\n", "tests.toml:2: test1 instructions is a whole number, not a text"},
+      {"tests.toml", "[test1]\ninstruction = \"x\"\n", "tests.toml:2: test1 has an unknown key instruction"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fragment);
+    const std::string path = (dir / c.file).string();
+    std::ofstream(path, std::ios::trunc) << c.text;
+    try {
+      if (std::string(c.file) == "texts.toml") InterfaceTexts::Load(path);
+      if (std::string(c.file) == "rounds.toml") RoundTable::Load(path);
+      if (std::string(c.file) == "tests.toml") TestContent::LoadFile(path);
+      ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+      const std::string msg = e.what();
+      EXPECT_EQ(msg.rfind(path, 0), 0u) << msg;
+      EXPECT_NE(msg.find(c.fragment), std::string::npos) << msg;
+      EXPECT_EQ(msg.find('\n'), std::string::npos) << msg;
+    }
+  }
+  // A folder or a missing file is said so, with no line 0.
+  for (auto* load : {+[](const std::string& p) { InterfaceTexts::Load(p); },
+                     +[](const std::string& p) { RoundTable::Load(p); },
+                     +[](const std::string& p) { TestContent::LoadFile(p); }}) {
+    try {
+      load(dir.string());
+      ADD_FAILURE() << "a folder was accepted";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(std::string(e.what()), dir.string() + ": is a directory");
+    }
+    try {
+      load((dir / "none.toml").string());
+      ADD_FAILURE() << "a missing file was accepted";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(std::string(e.what()), (dir / "none.toml").string() + ": cannot read (No such file or directory)");
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

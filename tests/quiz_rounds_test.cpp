@@ -71,13 +71,17 @@ TEST(RoundScreen, OneAnswerFollowsItsTimelineFrameByFrame) {
       EXPECT_EQ(c->depth, -10);
       EXPECT_EQ(c->xscale, 0.16);
     }
-    if (f == 6 || f == 20) EXPECT_EQ(c->xscale, 0.91) << f;
+    if (f == 6 || f == 20) {
+      EXPECT_EQ(c->xscale, 0.91) << f;
+    }
     if (next < std::size(pulse) && pulse[next].frame == f) {
       EXPECT_EQ(b3->xscale, pulse[next].pulse) << "frame " << f;
       EXPECT_EQ(b3->yscale, pulse[next].pulse) << "frame " << f;
       ++next;
     }
-    if (f == 17) EXPECT_EQ(b3->bandera, 1);
+    if (f == 17) {
+      EXPECT_EQ(b3->bandera, 1);
+    }
     if (f == 30) {
       EXPECT_EQ(h.g().ronda, 1);
       EXPECT_FALSE(h.rt().exists<fade>());
@@ -89,7 +93,9 @@ TEST(RoundScreen, OneAnswerFollowsItsTimelineFrameByFrame) {
       EXPECT_EQ(b3->bandera, 3);
       EXPECT_TRUE(h.rt().exists<fade>());
     }
-    if (f < 40) ASSERT_EQ(h.rt().first<main_test>()->txt_ronda, 1) << f;
+    if (f < 40) {
+      ASSERT_EQ(h.rt().first<main_test>()->txt_ronda, 1) << f;
+    }
   }
   EXPECT_EQ(next, std::size(pulse));
   // Frame 40 was the transition's tenth: round 2 is made.

@@ -21,6 +21,19 @@ void WindowSize(int* w, int* h) {
   *w = *h * SdlBackend::kWidth / SdlBackend::kHeight;
 }
 
+// SDL falls back to its invisible offscreen (or dummy) video driver when no display answers:
+// a window there would run unseen for ever. Only a driver named in SDL_VIDEODRIVER may be one.
+void RefuseInvisibleVideo() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint, or else the variable
+  if (asked && std::string(asked).find(name) != std::string::npos) return;
+  throw std::runtime_error("there is no display to open a window on (SDL found only its invisible \"" +
+                           name + "\" video driver)");
+}
+
 }  // namespace
 
 SdlBackend::Impl::~Impl() {
@@ -55,10 +68,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   // One primary touch: real mouse and real fingers only, no synthesised duplicates.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // SIGINT and SIGTERM belong to the run loop (it flushes the trace and exits 128 + N).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   IMG_Init(IMG_INIT_PNG);
 
   // Every asset is checked before a window appears.
   impl->text = std::make_unique<TextRenderer>(options.assets_dir);
+  CheckSounds(options.assets_dir, options.required_sounds);
   impl->sprites = std::make_unique<SpriteStore>();
   impl->sprites->Load(options.assets_dir, options.required_sprites);
 
@@ -82,6 +98,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
       throw std::runtime_error(std::string("cannot open a window (try --headless): ") + SDL_GetError());
     }
     impl->video = true;
+    RefuseInvisibleVideo();
     int w = 0, h = 0;
     WindowSize(&w, &h);
     impl->window = SDL_CreateWindow("Vellaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -162,8 +179,17 @@ bool SdlBackend::FontCovers(const std::string& font, const std::string& utf8, st
   return impl_->text->Covers(font, utf8, missing);
 }
 
+void SdlBackend::Impl::KeepLetterbox() {
+  if (!window) return;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || (w == output_w && h == output_h)) return;
+  output_w = w, output_h = h;
+  SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);  // viewport and scale from the output size
+}
+
 void SdlBackend::BeginFrame() {
   impl_->runs->NextFrame();  // what the last frame held back is drawn, even without an EndFrame
+  impl_->KeepLetterbox();
   impl_->UpdateScale();
   SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
@@ -234,11 +260,9 @@ std::vector<InputEvent> SdlBackend::PollInput(bool* quit) {
       case InputTranslator::Action::quit:
         if (quit) *quit = true;
         break;
-      case InputTranslator::Action::toggle_fullscreen: {
-        const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      case InputTranslator::Action::toggle_fullscreen:
+        impl_->full_screen.Toggle(impl_->window);
         break;
-      }
       case InputTranslator::Action::none:
         break;
     }

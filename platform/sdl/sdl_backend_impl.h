@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl/full_screen.h"
 #include "platform/sdl/input_translator.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sound_player.h"
@@ -23,6 +24,9 @@ struct SdlBackend::Impl {
 
   // Output pixels per GUI unit (1 headless); re-read every frame since the window may resize.
   void UpdateScale();
+  // Window: lays the 600×1080 picture out again (letterboxed) whenever the renderer's output
+  // size changes, whatever the reason (F11, a resize, a moved display).
+  void KeepLetterbox();
   void DrawToast();
   void Pace();
   // The current frame as a new surface in kTargetFormat (caller frees), or null: 600×frame_h
@@ -39,6 +43,8 @@ struct SdlBackend::Impl {
   std::unique_ptr<SpriteStore> sprites;
   std::unique_ptr<SoundPlayer> sound;
   InputTranslator input;
+  FullScreen full_screen;
+  int output_w = 0, output_h = 0;  // the output size the letterbox was laid out for
   double scale = 1;
   int frame_h = SdlBackend::kHeight;  // height of the frame SavePng writes
 

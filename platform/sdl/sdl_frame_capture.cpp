@@ -57,7 +57,10 @@ bool SdlBackend::SavePng(const std::string& path, std::string* error) {
     if (error) *error = std::string("cannot convert the frame: ") + SDL_GetError();
     return false;
   }
-  const bool ok = IMG_SavePNG(rgb, path.c_str()) == 0;
+  // Closed here and checked: a full disk shows only when the buffered bytes are written out.
+  SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
+  bool ok = out != nullptr && IMG_SavePNG_RW(rgb, out, 0) == 0;
+  if (out && SDL_RWclose(out) != 0) ok = false;
   if (!ok && error) *error = "cannot write " + path + ": " + SDL_GetError();
   SDL_FreeSurface(rgb);
   return ok;
