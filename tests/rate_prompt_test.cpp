@@ -51,6 +51,16 @@ struct Visits {
     start_transition(h.rt(), room_menu_tests);
     Run(10);
   }
+  // The main menu with its arriving transition gone.
+  void ReadyMenu() {
+    h.ToMenu();
+    Run(12);
+  }
+  // A seventh visit, at once: the prompt opens.
+  void OpenAtOnce() {
+    h.g().mostrar_ventana_votar = 6;
+    VisitAtOnce();
+  }
   bool open() { return h.rt().exists<ventana_votame>(); }
   int visits() { return h.g().mostrar_ventana_votar; }
   Runtime& rt() { return h.rt(); }
@@ -58,8 +68,7 @@ struct Visits {
 
 TEST(RatePrompt, VisitsOneToSixCountAndTheSeventhOpensOverASuspendedScreen) {
   Visits v;
-  v.h.ToMenu();
-  v.Run(12);
+  v.ReadyMenu();
   for (int i = 1; i <= 6; ++i) {
     v.VisitAtOnce();
     EXPECT_FALSE(v.open()) << "visit " << i;
@@ -99,8 +108,7 @@ TEST(RatePrompt, VisitsOneToSixCountAndTheSeventhOpensOverASuspendedScreen) {
 
 TEST(RatePrompt, AVisitWithAnInterstitialDueOnlyCountsAndTheNextOneOpens) {
   Visits v;
-  v.h.ToMenu();
-  v.Run(12);
+  v.ReadyMenu();
   v.h.g().mostrar_ventana_votar = 6;
   Ads(v.h).contador_publi = 14;
   v.VisitByTransition();
@@ -118,8 +126,7 @@ TEST(RatePrompt, TheWindowAndItsLabels) {
   for (const char* lang : {"en", "tr"}) {
     Visits v{std::string(lang)};
     v.h.ToMenu();
-    v.h.g().mostrar_ventana_votar = 6;
-    v.VisitAtOnce();
+    v.OpenAtOnce();
     ASSERT_TRUE(v.open());
     v.Frame();
     const auto& ops = v.h.fp.canvas.ops;
@@ -160,10 +167,8 @@ TEST(RatePrompt, TheWindowAndItsLabels) {
 
 TEST(RatePrompt, TheBackKeyDoesNothingWhileItIsOpen) {
   Visits v;
-  v.h.ToMenu();
-  v.Run(12);
-  v.h.g().mostrar_ventana_votar = 6;
-  v.VisitAtOnce();
+  v.ReadyMenu();
+  v.OpenAtOnce();
   ASSERT_TRUE(v.open());
   size_t mark = v.h.calls().size();
   v.Back();
@@ -188,10 +193,8 @@ TEST(RatePrompt, YesRequestsTheReviewAndLeavesTheMarkerNoOnlyCloses) {
   };
   for (const Case& c : cases) {
     Visits v;
-    v.h.ToMenu();
-    v.Run(12);
-    v.h.g().mostrar_ventana_votar = 6;
-    v.VisitAtOnce();
+    v.ReadyMenu();
+    v.OpenAtOnce();
     ASSERT_TRUE(v.open());
     v.Run(2);
     v.h.g().mostrar_ventana_votar = 3;  // the destroy handler sets it to 0 in any case
@@ -208,10 +211,8 @@ TEST(RatePrompt, YesRequestsTheReviewAndLeavesTheMarkerNoOnlyCloses) {
 
 TEST(RatePrompt, AfterNoItComesBackOnTheSeventhVisit) {
   Visits v;
-  v.h.ToMenu();
-  v.Run(12);
-  v.h.g().mostrar_ventana_votar = 6;
-  v.VisitAtOnce();
+  v.ReadyMenu();
+  v.OpenAtOnce();
   v.Tap(430, 660);
   ASSERT_FALSE(v.open());
   for (int i = 1; i <= 6; ++i) {
@@ -227,8 +228,7 @@ TEST(RatePrompt, YesSilencesItForGoodAlsoInTheNextRun) {
   {
     Visits v;
     v.h.ToMenu();
-    v.h.g().mostrar_ventana_votar = 6;
-    v.VisitAtOnce();
+    v.OpenAtOnce();
     v.Tap(170, 660);
     files = v.h.fp.services.files;
     for (int i = 0; i < 10; ++i) v.VisitAtOnce();
@@ -237,8 +237,7 @@ TEST(RatePrompt, YesSilencesItForGoodAlsoInTheNextRun) {
   }
   ASSERT_EQ(files.count("ry.dat"), 1u);
   Visits next(files);  // the same storage, a new run
-  next.h.ToMenu();
-  next.Run(12);
+  next.ReadyMenu();
   for (int i = 0; i < 15; ++i) next.VisitAtOnce();
   EXPECT_FALSE(next.open());
   EXPECT_EQ(next.visits(), 0);
@@ -249,8 +248,7 @@ TEST(RatePrompt, AMarkerThatCannotBeWrittenStillClosesThePrompt) {
   Visits v;
   v.h.fp.services.storage_writable = false;
   v.h.ToMenu();
-  v.h.g().mostrar_ventana_votar = 6;
-  v.VisitAtOnce();
+  v.OpenAtOnce();
   v.Tap(170, 660);
   EXPECT_FALSE(v.open());
   EXPECT_EQ(v.h.fp.services.log.count_of("CreateEmptyFile"), 1u);
@@ -273,8 +271,7 @@ std::vector<double> Covers(Harness& h) {
 
 TEST(RatePrompt, AClearingTransitionComesBackAtNineTenthsWhenItCloses) {
   Visits v;
-  v.h.ToMenu();
-  v.Run(12);
+  v.ReadyMenu();
   v.h.g().mostrar_ventana_votar = 6;
   v.VisitByTransition();
   ASSERT_TRUE(v.open());
@@ -290,8 +287,7 @@ TEST(RatePrompt, AClearingTransitionComesBackAtNineTenthsWhenItCloses) {
 
   // Entered by the immediate back key of the instructions: nothing darkens on closing.
   Visits b;
-  b.h.ToMenu();
-  b.Run(12);
+  b.ReadyMenu();
   b.h.rt().GoToScreen(room_instrucciones);
   b.Run(3);
   b.h.g().mostrar_ventana_votar = 6;
