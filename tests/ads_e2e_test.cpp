@@ -134,4 +134,60 @@ TEST(AdsE2E, TheSimulatedServiceThroughStartConsentPacingAndTheOverlay) {
   fs::remove_all(dir);
 }
 
+// A whole test played from the test selection and back: the preload on the ninth change and
+// the interstitial one frame after the return, with the banner calls of the road.
+TEST(AdsE2E, AWholeTestPreloadsOnTheNinthChangeAndShowsTheInterstitialOnTheReturn) {
+#if !__has_include("quiz/test_selection.h")
+  GTEST_SKIP() << "the quiz screens are not in this build";
+#endif
+  const fs::path dir = fs::temp_directory_path() / "vellaro_ads_e2e_whole";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ostringstream s;
+  s << "125 tap 300 700\n"   // main menu → test selection (switch 134)
+    << "150 tap 300 500\n"   // test 2 (switch 159)
+    << "176 tap 300 600\n";  // instructions → round 1 (switch 185)
+  for (int r = 0; r < 10; ++r) s << 200 + 55 * r << " tap 155 450\n";
+  s << "780 tap 300 600\n"   // result → test selection (switch 789)
+    << "795 state\n";
+  RunOutput r = RunBinary(dir, s.str(), "{}", "--lang it");
+
+  std::vector<std::pair<long, std::string>> logs;
+  for (const auto& e : r.trace)
+    if (e.contains("log")) logs.emplace_back(e["frame"], e["log"]);
+  auto frame_of = [&](const std::string& line) {
+    for (const auto& [f, l] : logs)
+      if (l == line) return f;
+    return -1L;
+  };
+  const long preload = frame_of("Num publi: 8");
+  ASSERT_GT(preload, 0);
+  EXPECT_EQ(FramesOf(r, "InterstitialLoad"), std::vector<long>{preload});
+  auto at = std::find(logs.begin(), logs.end(), std::pair(preload, std::string("Num publi: 8")));
+  EXPECT_EQ((at + 1)->second, "Room: room_test");
+  EXPECT_GT(frame_of("Interstitial loaded"), preload);
+
+  long back = -1;
+  for (const auto& e : r.trace)
+    if (e.value("switch", "") == "room_menu_tests") back = e["frame"];
+  EXPECT_EQ(back, 789);
+  Strings decision;
+  for (const auto& [f, l] : logs)
+    if (f == back + 1) decision.push_back(l);
+  EXPECT_EQ(decision, (Strings{"Num publi: 14", "Room: room_menu_tests", "MUESTRA INTERSTICIAL"}));
+  EXPECT_EQ(FramesOf(r, "InterstitialShow"), std::vector<long>{back + 1});
+  EXPECT_EQ(FramesOf(r, "InterstitialIsLoaded"), std::vector<long>{back + 1});
+
+  // Hidden as it loads on the splash; shown by the menu and by both entries to the test selection.
+  EXPECT_EQ(FramesOf(r, "BannerHide").size(), 1u);
+  EXPECT_LT(FramesOf(r, "BannerHide").at(0), 102);
+  EXPECT_EQ(FramesOf(r, "BannerShow"), (std::vector<long>{102, 134, back}));
+  for (const auto& e : r.trace) {
+    if (!e.contains("state")) continue;
+    EXPECT_EQ(e["state"]["gestion_publi"]["contador_publi"], 0);
+    EXPECT_EQ(e["state"]["app_globals"]["mostrar_ventana_votar"], 2);
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace

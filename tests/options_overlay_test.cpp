@@ -139,12 +139,14 @@ TEST(OptionsOverlay, TheBackKeyClosesAtOnceAndDoesNotReachTheScreen) {
     h.Back();
     EXPECT_TRUE(exit_dialog_open(h.rt()));
   }
-  // Made in the frame of a back key, the overlay does not see that key.
+  // A back key that follows the opening touch in the same frame already closes it.
   Harness h;
   ReadyMenu(h);
   h.Frame({{InputEvent::Type::down, kIconX, kIconY}, {InputEvent::Type::up, kIconX, kIconY},
            {InputEvent::Type::back}});
   EXPECT_FALSE(open(h));
+  EXPECT_EQ(h.fp.services.log.count_of("ResumeAll"), 1u);
+  EXPECT_FALSE(exit_dialog_open(h.rt()));
 }
 
 TEST(OptionsOverlay, ShareHandsOverTheSentenceAHashAndTheStoreAddress) {
