@@ -299,5 +299,26 @@ TEST(RatePrompt, AClearingTransitionComesBackAtNineTenthsWhenItCloses) {
   EXPECT_FALSE(b.rt().exists<fade>());
 }
 
+TEST(RatePrompt, ADarkeningTransitionIsHeldUntilItClosesThenSwitches) {
+  Visits v;
+  v.ReadyMenu();
+  v.rt().GoToScreen(room_instrucciones);
+  v.Run(20);
+  ASSERT_TRUE(start_transition(v.rt(), room_test));
+  v.Run(3);
+  v.h.g().mostrar_ventana_votar = 6;
+  v.Back();  // the instructions' back key: the test selection at once, the transition still darkening
+  ASSERT_EQ(v.rt().screen(), room_menu_tests);
+  ASSERT_TRUE(v.open());
+  const int held = v.rt().first<fade>()->a;
+  v.Run(15);
+  EXPECT_EQ(v.rt().first<fade>()->a, held);
+  EXPECT_EQ(v.rt().screen(), room_menu_tests);
+  v.Tap(430, 660);
+  EXPECT_EQ(v.rt().first<fade>()->a, held + 1);
+  v.Run(10 - held - 1);
+  EXPECT_EQ(v.rt().screen(), room_test);
+}
+
 }  // namespace
 }  // namespace vellaro
