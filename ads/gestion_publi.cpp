@@ -93,6 +93,8 @@ void gestion_publi::count_change() {
   contador_publi = c + 1;
 }
 
+// Every notification with a "type" is written to the log as JSON. One whose "type" is not text,
+// or a review result whose "success" is neither true nor false, gets a note and changes nothing.
 void gestion_publi::notification(const nlohmann::json& n) {
   if (!n.is_object() || !n.contains("type")) return;
   Log& log = pf().log;
