@@ -137,9 +137,6 @@ TEST(AdsE2E, TheSimulatedServiceThroughStartConsentPacingAndTheOverlay) {
 // A whole test played from the test selection and back: the preload on the ninth change and
 // the interstitial one frame after the return, with the banner calls of the road.
 TEST(AdsE2E, AWholeTestPreloadsOnTheNinthChangeAndShowsTheInterstitialOnTheReturn) {
-#if !__has_include("quiz/test_selection.h")
-  GTEST_SKIP() << "the quiz screens are not in this build";
-#endif
   const fs::path dir = fs::temp_directory_path() / "vellaro_ads_e2e_whole";
   fs::remove_all(dir);
   fs::create_directories(dir);

@@ -21,7 +21,8 @@ TEST(TestSelection, EntryShowsTheBannerMakesTheFourButtonsThenCountsTheVisit) {
   h.Frame();  // the switch: the screen is made
   auto since = h.CallsSince(mark);
   EXPECT_EQ(since, (std::vector<std::string>{"GoToScreen(\"room_menu_tests\")",
-                                             "switch(\"room_menu_tests\")", "BannerShow()"}));
+                                             "switch(\"room_menu_tests\")", "BannerShow()",
+                                             "FileExists(\"ry.dat\")"}));
   EXPECT_EQ(h.g().mostrar_ventana_votar, 1);
   std::vector<std::string> kinds;
   for (const Object* o : h.rt().objects()) kinds.push_back(o->kind());
@@ -250,8 +251,9 @@ TEST(Result, TapsLeaveAfterThirtyFramesNotOnTheIconAndTheBackKeyAtOnce) {
   EXPECT_FALSE(h.rt().exists<fade>());
   h.Frame();  // frame 30: activado
   auto* icon = h.rt().first<boton_menu>();
-  h.Tap(icon->x, icon->y);
+  h.Tap(icon->x, icon->y);  // opens the options overlay, never the transition
   EXPECT_FALSE(h.rt().exists<fade>());
+  h.Back();  // closes the overlay
   h.Tap(300, 600);
   EXPECT_TRUE(h.rt().exists<fade>());
   h.Run(9);

@@ -14,25 +14,14 @@ using testing::Ads;
 using testing::Harness;
 using Strings = std::vector<std::string>;
 
-// The app on the fake platform, with the rate-prompt trigger guaranteed to run as the last step
-// of every entry to the test selection. The test-selection controller calls it from its own
-// entry; where a build's controller does not, this stands in for that call, right after the
-// entry, so the prompt's rules can be checked either way.
+// The app on the fake platform, visiting the test selection.
 struct Visits {
   Harness h;
   Visits() = default;
   explicit Visits(const std::string& lang) : h(lang) {}
   explicit Visits(const std::map<std::string, bool>& files) { h.fp.services.files = files; }
 
-  void Frame(const std::vector<InputEvent>& in = {}) {
-    size_t mark = h.calls().size();
-    h.Frame(in);
-    auto since = h.CallsSince(mark);
-    auto entry = std::find(since.begin(), since.end(), "switch(\"room_menu_tests\")");
-    if (entry == since.end()) return;
-    if (std::find(entry, since.end(), "FileExists(\"ry.dat\")") == since.end())
-      rate_prompt_trigger(h.rt());
-  }
+  void Frame(const std::vector<InputEvent>& in = {}) { h.Frame(in); }
   void Run(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
