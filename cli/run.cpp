@@ -87,6 +87,16 @@ void CheckScriptOutputs(const Script& s) {
   }
 }
 
+// The pictures are decoded while the splash plays (102 frames) and all checked before it ends.
+constexpr int kPicturesCheckedByFrame = 90;
+
+// A broken picture found while the run goes ends it like any other asset fault.
+bool PictureFailed(sdl::SdlBackend& backend, bool wait) {
+  const auto fault = backend.PictureFault(wait);
+  if (fault) std::cerr << "vellaro: " << *fault << "\n";
+  return fault.has_value();
+}
+
 long LastFrame(const Script& s) { return s.events.empty() ? 1 : s.events.back().frame; }
 
 }  // namespace
@@ -133,7 +143,11 @@ int Run(const Options& o) {
 
   std::unique_ptr<sdl::SdlBackend> backend;
   try {
-    backend = sdl::SdlBackend::Create({o.headless, assets, App::RequiredSprites()});
+    sdl::BackendOptions bo{o.headless, assets, App::RequiredSprites()};
+    for (const auto& name : bo.required_sprites)  // option pictures: four a round, of 160
+      if (name.rfind("spr_test", 0) == 0) bo.on_demand_sprites.push_back(name);
+    bo.picture_check_frames = kPicturesCheckedByFrame;
+    backend = sdl::SdlBackend::Create(bo);
   } catch (const sdl::AssetError& e) {
     std::cerr << "vellaro: " << e.what() << "\n";
     return 3;
@@ -233,11 +247,15 @@ int Run(const Options& o) {
       }
     }
     backend->EndFrame();
+    if (PictureFailed(*backend, false)) {
+      tw.Flush();
+      return 3;
+    }
     if (app.runtime().ended() || g_stop) break;
     if (!o.headless && frame % 60 == 0) tw.Flush();  // a live window's trace can be read as it runs
   }
   tw.Flush();
-  return 0;
+  return PictureFailed(*backend, true) ? 3 : 0;
 }
 
 }  // namespace vellaro::cli

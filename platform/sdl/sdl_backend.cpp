@@ -1,8 +1,9 @@
 #include "platform/sdl/sdl_backend.h"
 
-#include <SDL_image.h>
-
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/sdl/sdl_backend_impl.h"
@@ -34,6 +35,12 @@ SdlBackend::Impl::~Impl() {
   if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void SdlBackend::Impl::Stamp(const char* what) {
+  if (!clock_wanted) return;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  stamps.emplace_back(what, std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
 void SdlBackend::Impl::UpdateScale() {
   float sx = 1, sy = 1;
   if (window) SDL_RenderGetScale(renderer, &sx, &sy);
@@ -49,18 +56,22 @@ void SdlBackend::Impl::UpdateScale() {
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   auto impl = std::make_unique<Impl>();
   impl->options = options;
+  impl->clock_wanted = std::getenv("VELLARO_STARTUP_CLOCK") != nullptr;
+  impl->Stamp("create");
   // Without this, SDL 2.26 presents even a software renderer through an OpenGL context (Mesa),
   // which doubles the frame time.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // One primary touch: real mouse and real fingers only, no synthesised duplicates.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  IMG_Init(IMG_INIT_PNG);
 
   // Every asset is checked before a window appears.
   impl->text = std::make_unique<TextRenderer>(options.assets_dir);
+  impl->Stamp("fonts");
   impl->sprites = std::make_unique<SpriteStore>();
-  impl->sprites->Load(options.assets_dir, options.required_sprites);
+  impl->sprites->Open(options.assets_dir, options.required_sprites, options.on_demand_sprites,
+                      options.picture_check_frames > 0);
+  impl->Stamp("pictures");
 
   if (options.headless) {
     if (options.height <= 0 || options.height > 16384) {
@@ -86,11 +97,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
     if (!impl->renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
     SDL_RenderSetLogicalSize(impl->renderer, kWidth, kHeight);
   }
-  impl->sprites->Upload(impl->renderer);
+  impl->Stamp("renderer");
+  impl->sprites->SetRenderer(impl->renderer);
   impl->text->SetRenderer(impl->renderer);
   impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
   impl->UpdateScale();
   impl->sound = std::make_unique<SoundPlayer>(options.assets_dir, !options.headless);
+  impl->Stamp("created");
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
 
@@ -100,7 +113,7 @@ SdlBackend::~SdlBackend() = default;
 void SdlBackend::Sprite(const std::string& name, double x, double y, double xscale, double yscale,
                         double alpha) {
   impl_->runs->Flush();
-  impl_->sprites->Draw(impl_->renderer, name, x, y, xscale, yscale, alpha, impl_->scale);
+  impl_->sprites->Draw(name, x, y, xscale, yscale, alpha, impl_->scale);
 }
 
 void SdlBackend::Text(const TextDraw& t) { impl_->runs->Add(t); }
@@ -158,6 +171,7 @@ bool SdlBackend::FontCovers(const std::string& font, const std::string& utf8, st
 
 void SdlBackend::BeginFrame() {
   impl_->runs->NextFrame();  // what the last frame held back is drawn, even without an EndFrame
+  impl_->sprites->NextFrame();
   impl_->UpdateScale();
   SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
@@ -212,12 +226,21 @@ void SdlBackend::EndFrame() {
   impl_->runs->Flush();
   if (impl_->options.headless) {
     SDL_RenderFlush(impl_->renderer);
-    return;
+  } else {
+    impl_->DrawToast();
+    SDL_RenderPresent(impl_->renderer);
   }
-  impl_->DrawToast();
-  SDL_RenderPresent(impl_->renderer);
-  impl_->Pace();
+  if (++impl_->frames_ended == 1 && impl_->clock_wanted) {
+    impl_->Stamp("first_frame");
+    std::string line = "startup:";
+    for (const auto& [what, ns] : impl_->stamps) line += " " + std::string(what) + "=" + std::to_string(ns);
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  if (impl_->frames_ended == impl_->options.picture_check_frames) impl_->sprites->Fault(true);
+  if (!impl_->options.headless) impl_->Pace();
 }
+
+std::optional<std::string> SdlBackend::PictureFault(bool wait) { return impl_->sprites->Fault(wait); }
 
 std::vector<InputEvent> SdlBackend::PollInput(bool* quit) {
   std::vector<InputEvent> out;

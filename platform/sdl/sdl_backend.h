@@ -19,6 +19,12 @@ struct BackendOptions {
   std::string assets_dir;
   std::vector<std::string> required_sprites;  // missing or undecodable → AssetError
   int height = 1080;  // headless target height (taller for sheets); a window is always 600×1080
+  // Pictures whose pixels stay out of memory until drawn (checked at start like the others).
+  std::vector<std::string> on_demand_sprites{};
+  // 0: every picture is decoded and checked before Create returns. N > 0: they are decoded on
+  // worker threads while the first frames play, all checked by the end of frame N (see
+  // PictureFault).
+  int picture_check_frames = 0;
 };
 
 // How text runs were drawn (see text_runs.h).
@@ -72,6 +78,9 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   // Ends a frame: draws the toast, if any, and presents; in window mode waits for the next
   // 60th of a second.
   void EndFrame();
+  // A broken picture found by the background loader ("cannot decode picture FILE: reason"), if
+  // any so far; with `wait`, once every picture has been checked.
+  std::optional<std::string> PictureFault(bool wait);
   // This frame's input in GUI units (headless: none). Sets *quit when the window is closed.
   std::vector<InputEvent> PollInput(bool* quit);
   // Writes the current frame, 600×1080 (headless: 600×height), as PNG (call after drawing,

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sdl/input_translator.h"
 #include "platform/sdl/sdl_backend.h"
@@ -47,6 +49,13 @@ struct SdlBackend::Impl {
   std::string toast;
   Uint64 toast_until = 0;  // SDL ticks, ms
   Uint64 next_frame = 0;   // performance counter
+  long frames_ended = 0;
+
+  // With VELLARO_STARTUP_CLOCK set, the moments of start-up (CLOCK_MONOTONIC, ns) are written to
+  // standard error at the end of the first frame, for bench/startup.py.
+  void Stamp(const char* what);
+  std::vector<std::pair<const char*, long long>> stamps;
+  bool clock_wanted = false;
 };
 
 }  // namespace vellaro::sdl

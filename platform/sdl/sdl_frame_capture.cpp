@@ -1,9 +1,8 @@
 // Reading the current frame back: PNG screenshots and single pixels.
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/png_file.h"
 #include "platform/sdl/sdl_backend_impl.h"
 
 namespace vellaro::sdl {
@@ -55,8 +54,7 @@ bool SdlBackend::SavePng(const std::string& path, std::string* error) {
     if (error) *error = std::string("cannot convert the frame: ") + SDL_GetError();
     return false;
   }
-  const bool ok = IMG_SavePNG(rgb, path.c_str()) == 0;
-  if (!ok && error) *error = "cannot write " + path + ": " + SDL_GetError();
+  const bool ok = WritePngRgb(path, rgb->w, rgb->h, static_cast<const std::uint8_t*>(rgb->pixels), rgb->pitch, error);
   SDL_FreeSurface(rgb);
   return ok;
 }

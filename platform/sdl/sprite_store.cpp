@@ -1,7 +1,5 @@
 #include "platform/sdl/sprite_store.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -10,40 +8,39 @@
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/shapes.h"
 
+#if defined(__EMSCRIPTEN__)
+#define VELLARO_PICTURE_THREADS 0
+#else
+#define VELLARO_PICTURE_THREADS 1
+#endif
+
 namespace vellaro::sdl {
 namespace fs = std::filesystem;
 
 namespace {
 
-// Converts to ARGB8888 (the renderer's fast path) and tells whether every pixel is opaque.
-SDL_Surface* Normalised(SDL_Surface* decoded, bool* opaque) {
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!s) return nullptr;
-  *opaque = true;
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h && *opaque; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) {
-      if ((row[x] >> 24) != 0xFF) {
-        *opaque = false;
-        break;
-      }
-    }
-  }
-  SDL_UnlockSurface(s);
-  return s;
+// Pixels turned into textures per frame while the loader runs: about 40 % of a full 600×1080
+// frame, so that a frame never pays for more than one background's upload.
+constexpr std::size_t kUploadBytesPerFrame = 1 << 20;
+// An on-demand picture's texture goes once it has not been drawn for this many frames.
+constexpr long kOnDemandKeepFrames = 90;
+
+unsigned WorkerCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
 }
 
 }  // namespace
 
 SpriteStore::~SpriteStore() {
-  for (auto& [name, p] : pictures_) {
+  stop_ = true;
+  Join();
+  for (auto& p : pictures_)
     if (p.texture) SDL_DestroyTexture(p.texture);
-    if (p.surface) SDL_FreeSurface(p.surface);
-  }
 }
 
-void SpriteStore::Load(const std::string& dir, const std::vector<std::string>& required) {
+void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& required,
+                       const std::vector<std::string>& on_demand, bool background) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw AssetError("assets folder not found: " + dir);
   std::vector<fs::path> files;
@@ -53,64 +50,216 @@ void SpriteStore::Load(const std::string& dir, const std::vector<std::string>& r
   if (ec) throw AssetError("cannot read assets folder " + dir + ": " + ec.message());
   std::sort(files.begin(), files.end());
 
-  for (const auto& path : files) {
-    SDL_Surface* decoded = IMG_Load(path.c_str());
-    if (!decoded) throw AssetError("cannot decode picture " + path.string() + ": " + IMG_GetError());
-    Picture p;
-    p.surface = Normalised(decoded, &p.opaque);
-    SDL_FreeSurface(decoded);
-    if (!p.surface) throw AssetError("cannot convert picture " + path.string() + ": " + SDL_GetError());
-    p.w = p.surface->w;
-    p.h = p.surface->h;
-    pictures_[path.stem().string()] = p;
+  const std::unordered_set<std::string> lazy(on_demand.begin(), on_demand.end());
+  pictures_.resize(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    Picture& p = pictures_[i];
+    p.name = files[i].stem().string();
+    p.path = files[i].string();
+    p.on_demand = lazy.count(p.name) > 0;
+    by_name_[p.name] = i;
   }
   for (const auto& name : required) {
-    if (!pictures_.count(name)) {
-      throw AssetError("missing picture " + (fs::path(dir) / (name + ".png")).string());
+    if (!by_name_.count(name)) throw AssetError("missing picture " + (fs::path(dir) / (name + ".png")).string());
+  }
+  for (int lazy_pass = 0; lazy_pass < 2; ++lazy_pass)
+    for (std::size_t i = 0; i < pictures_.size(); ++i)
+      if (pictures_[i].on_demand == (lazy_pass == 1)) order_.push_back(i);
+
+  if (VELLARO_PICTURE_THREADS && background) {
+    try {
+      for (unsigned n = WorkerCount(); n > 0; --n) workers_.emplace_back([this] { Worker(); });
+      return;
+    } catch (const std::system_error&) {
+      Join();  // no threads to be had: the workers started so far finish the list with us
+    }
+  }
+  for (std::size_t i : order_) {
+    std::unique_lock lock(mutex_);
+    Settle(i, lock);
+  }
+  Join();
+  std::unique_lock lock(mutex_);
+  if (auto fault = FirstFault()) throw AssetError(*fault);
+}
+
+void SpriteStore::Worker() {
+  while (!stop_) {
+    const std::size_t k = next_++;
+    if (k >= order_.size()) return;
+    std::unique_lock lock(mutex_);
+    if (pictures_[order_[k]].state == State::pending) Settle(order_[k], lock);
+  }
+}
+
+void SpriteStore::Settle(std::size_t i, std::unique_lock<std::mutex>& lock) {
+  Picture& p = pictures_[i];
+  if (p.state == State::pending) {
+    p.state = State::working;
+    lock.unlock();
+    Work(i);
+    lock.lock();
+    settled_.notify_all();
+  }
+  settled_.wait(lock, [&] { return p.state != State::working; });
+}
+
+void SpriteStore::Work(std::size_t i) {
+  Picture& p = pictures_[i];
+  std::vector<std::uint8_t> bytes;
+  PngPixels px;
+  std::string why;
+  const bool read = ReadFileBytes(p.path, &bytes, &why);
+  const bool ok = read && DecodePng(bytes, &px, &why);
+  std::lock_guard lock(mutex_);
+  if (!ok) {
+    p.error = read ? "cannot decode picture " + p.path + ": " + why : "cannot read picture " + why.substr(12);
+    p.state = State::failed;
+    faulty_ = true;
+    return;
+  }
+  p.w = px.w;
+  p.h = px.h;
+  p.opaque = px.opaque;
+  if (p.on_demand && p.texture == nullptr) {
+    p.bytes = std::move(bytes);
+    p.state = State::checked;
+  } else {
+    p.argb = std::move(px.argb);
+    p.state = State::decoded;
+    to_upload_.push_back(i);
+  }
+}
+
+void SpriteStore::Join() {
+  for (auto& t : workers_)
+    if (t.joinable()) t.join();
+  workers_.clear();
+}
+
+std::optional<std::string> SpriteStore::FirstFault() {
+  if (!faulty_) return std::nullopt;
+  for (const auto& p : pictures_)
+    if (p.state == State::failed) return p.error;
+  return std::nullopt;
+}
+
+std::optional<std::string> SpriteStore::Fault(bool wait) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!wait && !faulty_) return std::nullopt;
+  }
+  Join();
+  std::lock_guard lock(mutex_);
+  return FirstFault();
+}
+
+void SpriteStore::SetRenderer(SDL_Renderer* renderer) {
+  renderer_ = renderer;
+  NextFrame();
+}
+
+bool SpriteStore::MakeTexture(Picture& p) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
+  if (!t || SDL_UpdateTexture(t, nullptr, p.argb.data(), p.w * 4) != 0) {
+    if (t) SDL_DestroyTexture(t);
+    p.error = "cannot make a texture for picture " + p.path + ": " + SDL_GetError();
+    p.state = State::failed;
+    faulty_ = true;
+    return false;
+  }
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  p.texture = t;
+  p.argb.clear();
+  p.argb.shrink_to_fit();
+  p.state = p.on_demand ? State::checked : State::decoded;
+  return true;
+}
+
+void SpriteStore::NextFrame() {
+  ++frame_;
+  if (!renderer_) return;
+  std::lock_guard lock(mutex_);
+  std::size_t spent = 0, made = 0;
+  while (made < to_upload_.size()) {
+    Picture& p = pictures_[to_upload_[made]];
+    const std::size_t size = static_cast<std::size_t>(p.w) * p.h * 4;
+    if (spent > 0 && spent + size > kUploadBytesPerFrame) break;
+    if (!p.texture && p.state == State::decoded) MakeTexture(p);
+    spent += size;
+    ++made;
+  }
+  to_upload_.erase(to_upload_.begin(), to_upload_.begin() + static_cast<std::ptrdiff_t>(made));
+  for (auto it = on_demand_textures_.begin(); it != on_demand_textures_.end();) {
+    Picture& p = pictures_[*it];
+    if (frame_ - p.last_drawn > kOnDemandKeepFrames) {
+      SDL_DestroyTexture(p.texture);
+      p.texture = nullptr;
+      it = on_demand_textures_.erase(it);
+    } else {
+      ++it;
     }
   }
 }
 
-void SpriteStore::Upload(SDL_Renderer* renderer) {
-  for (auto& [name, p] : pictures_) {
-    if (!p.surface) continue;
-    p.texture = SDL_CreateTextureFromSurface(renderer, p.surface);
-    if (!p.texture) throw std::runtime_error("cannot make a texture for picture " + name + ": " + SDL_GetError());
-    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_FreeSurface(p.surface);
-    p.surface = nullptr;
+SDL_Texture* SpriteStore::Ready(std::size_t i) {
+  Picture& p = pictures_[i];
+  if (p.texture || !renderer_) return p.texture;
+  std::unique_lock lock(mutex_);
+  Settle(i, lock);
+  if (p.state == State::checked) {  // on demand: decode the checked bytes again
+    PngPixels px;
+    std::string why;
+    if (!DecodePng(p.bytes, &px, &why)) {  // cannot happen to bytes that decoded before
+      p.error = "cannot decode picture " + p.path + ": " + why;
+      p.state = State::failed;
+      faulty_ = true;
+      return nullptr;
+    }
+    p.argb = std::move(px.argb);
+    if (MakeTexture(p)) on_demand_textures_.insert(i);
+  } else if (p.state == State::decoded) {
+    MakeTexture(p);
   }
+  return p.texture;
 }
 
-void SpriteStore::Draw(SDL_Renderer* renderer, const std::string& name, double x, double y,
-                       double xscale, double yscale, double alpha, double pixels_per_unit) const {
-  const auto it = pictures_.find(name);
-  if (it == pictures_.end() || !it->second.texture) return;
-  const Picture& p = it->second;
+void SpriteStore::Draw(const std::string& name, double x, double y, double xscale, double yscale,
+                       double alpha, double pixels_per_unit) {
+  const auto it = by_name_.find(name);
+  if (it == by_name_.end()) return;
   alpha = std::clamp(alpha, 0.0, 1.0);
   const int a = static_cast<int>(std::lround(alpha * 255));
   if (a == 0 || xscale == 0 || yscale == 0) return;
+  SDL_Texture* texture = Ready(it->second);
+  if (!texture) return;
+  Picture& p = pictures_[it->second];
+  p.last_drawn = frame_;
   const double w = p.w * std::abs(xscale), h = p.h * std::abs(yscale);
   const double left = SnapToPixel(x - w / 2, pixels_per_unit), right = SnapToPixel(x + w / 2, pixels_per_unit);
   const double top = SnapToPixel(y - h / 2, pixels_per_unit), bottom = SnapToPixel(y + h / 2, pixels_per_unit);
   if (right <= left || bottom <= top) return;
   const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
                       static_cast<float>(bottom - top)};
-  SDL_SetTextureAlphaMod(p.texture, static_cast<Uint8>(a));
-  if (p.opaque) SDL_SetTextureBlendMode(p.texture, a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(a));
+  if (p.opaque) SDL_SetTextureBlendMode(texture, a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   if (flip) {
-    SDL_RenderCopyExF(renderer, p.texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   } else {
-    SDL_RenderCopyF(renderer, p.texture, nullptr, &dst);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
   }
 }
 
-std::optional<ImageSize> SpriteStore::Size(const std::string& name) const {
-  const auto it = pictures_.find(name);
-  if (it == pictures_.end()) return std::nullopt;
-  return ImageSize{it->second.w, it->second.h};
+std::optional<ImageSize> SpriteStore::Size(const std::string& name) {
+  const auto it = by_name_.find(name);
+  if (it == by_name_.end()) return std::nullopt;
+  Picture& p = pictures_[it->second];
+  std::unique_lock lock(mutex_);
+  Settle(it->second, lock);
+  if (p.state == State::failed) return std::nullopt;
+  return ImageSize{p.w, p.h};
 }
 
 }  // namespace vellaro::sdl
