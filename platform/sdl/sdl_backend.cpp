@@ -128,18 +128,18 @@ TextRunStats SdlBackend::text_run_stats() const { return impl_->runs->stats(); }
 
 void SdlBackend::Line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) {
   impl_->runs->Flush();
-  DrawLine(impl_->renderer, x1, y1, x2, y2, width, c, alpha, impl_->scale);
+  DrawLine(impl_->renderer, x1, y1, x2, y2, width, c, alpha, impl_->scale, impl_->target);
 }
 
 void SdlBackend::Rect(double x1, double y1, double x2, double y2, Color c, double alpha) {
   impl_->runs->Flush();
-  DrawRect(impl_->renderer, x1, y1, x2, y2, c, alpha, impl_->scale);
+  DrawRect(impl_->renderer, x1, y1, x2, y2, c, alpha, impl_->scale, impl_->target);
 }
 
 void SdlBackend::RoundRect(double x1, double y1, double x2, double y2, double rx, double ry, Color c,
                            double alpha) {
   impl_->runs->Flush();
-  DrawRoundRect(impl_->renderer, x1, y1, x2, y2, rx, ry, c, alpha, impl_->scale);
+  DrawRoundRect(impl_->renderer, x1, y1, x2, y2, rx, ry, c, alpha, impl_->scale, impl_->target);
 }
 
 std::optional<ImageSize> SdlBackend::Size(const std::string& name) const {
