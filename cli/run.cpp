@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/app.h"
+#include "app/screens.h"
 #include "build_settings.h"
 #include "cli/basics.h"
 #include "cli/script.h"
@@ -146,6 +147,7 @@ int Run(const Options& o) {
     sdl::BackendOptions bo{o.headless, assets, App::RequiredSprites()};
     for (const auto& name : bo.required_sprites)  // option pictures: four a round, of 160
       if (name.rfind("spr_test", 0) == 0) bo.on_demand_sprites.push_back(name);
+    bo.first_sprites = {app_screens().backgrounds.front()};  // the splash's: 11 ms of decoding
     bo.picture_check_frames = kPicturesCheckedByFrame;
     backend = sdl::SdlBackend::Create(bo);
   } catch (const sdl::AssetError& e) {

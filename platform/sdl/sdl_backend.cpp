@@ -70,7 +70,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   impl->Stamp("fonts");
   impl->sprites = std::make_unique<SpriteStore>();
   impl->sprites->Open(options.assets_dir, options.required_sprites, options.on_demand_sprites,
-                      options.picture_check_frames > 0);
+                      options.first_sprites, options.picture_check_frames > 0);
   impl->Stamp("pictures");
 
   if (options.headless) {
@@ -236,11 +236,13 @@ void SdlBackend::EndFrame() {
     for (const auto& [what, ns] : impl_->stamps) line += " " + std::string(what) + "=" + std::to_string(ns);
     std::fprintf(stderr, "%s\n", line.c_str());
   }
-  if (impl_->frames_ended == impl_->options.picture_check_frames) impl_->sprites->Fault(true);
+  if (impl_->frames_ended == impl_->options.picture_check_frames) impl_->sprites->Finish(true);
   if (!impl_->options.headless) impl_->Pace();
 }
 
-std::optional<std::string> SdlBackend::PictureFault(bool wait) { return impl_->sprites->Fault(wait); }
+std::optional<std::string> SdlBackend::PictureFault(bool wait) {
+  return wait ? impl_->sprites->Finish(false) : impl_->sprites->Fault();
+}
 
 std::vector<InputEvent> SdlBackend::PollInput(bool* quit) {
   std::vector<InputEvent> out;

@@ -21,6 +21,8 @@ struct BackendOptions {
   int height = 1080;  // headless target height (taller for sheets); a window is always 600×1080
   // Pictures whose pixels stay out of memory until drawn (checked at start like the others).
   std::vector<std::string> on_demand_sprites{};
+  // Pictures the loader decodes before all others (those of the first frames).
+  std::vector<std::string> first_sprites{};
   // 0: every picture is decoded and checked before Create returns. N > 0: they are decoded on
   // worker threads while the first frames play, all checked by the end of frame N (see
   // PictureFault).
@@ -79,7 +81,8 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   // 60th of a second.
   void EndFrame();
   // A broken picture found by the background loader ("cannot decode picture FILE: reason"), if
-  // any so far; with `wait`, once every picture has been checked.
+  // any so far; with `wait` (at the end of a run: nothing is drawn after it), once every
+  // picture has been checked.
   std::optional<std::string> PictureFault(bool wait);
   // This frame's input in GUI units (headless: none). Sets *quit when the window is closed.
   std::vector<InputEvent> PollInput(bool* quit);

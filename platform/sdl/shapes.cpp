@@ -17,7 +17,8 @@ bool Prepare(SDL_Renderer* r, Color c, double alpha, SDL_Color* out) {
   if (a == 0) return false;
   *out = SDL_Color{static_cast<Uint8>(std::clamp(c.r, 0, 255)), static_cast<Uint8>(std::clamp(c.g, 0, 255)),
                    static_cast<Uint8>(std::clamp(c.b, 0, 255)), static_cast<Uint8>(a)};
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  // Fully opaque is a plain fill (the same pixels as blending at 255, without the per-pixel work).
+  SDL_SetRenderDrawBlendMode(r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r, out->r, out->g, out->b, out->a);
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -24,6 +25,9 @@ namespace {
 constexpr std::size_t kUploadBytesPerFrame = 1 << 20;
 // An on-demand picture's texture goes once it has not been drawn for this many frames.
 constexpr long kOnDemandKeepFrames = 90;
+// The loader waits while this many bytes of decoded pixels still wait for their textures, so a
+// short run does not hold every picture decoded at once.
+constexpr std::size_t kBacklogBytes = 6 << 20;
 
 unsigned WorkerCount() {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -33,14 +37,19 @@ unsigned WorkerCount() {
 }  // namespace
 
 SpriteStore::~SpriteStore() {
-  stop_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+    room_.notify_all();
+  }
   Join();
   for (auto& p : pictures_)
     if (p.texture) SDL_DestroyTexture(p.texture);
 }
 
 void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& required,
-                       const std::vector<std::string>& on_demand, bool background) {
+                       const std::vector<std::string>& on_demand, const std::vector<std::string>& first,
+                       bool background) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw AssetError("assets folder not found: " + dir);
   std::vector<fs::path> files;
@@ -59,26 +68,34 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
     p.on_demand = lazy.count(p.name) > 0;
     by_name_[p.name] = i;
   }
+  unchecked_ = pictures_.size();
   for (const auto& name : required) {
     if (!by_name_.count(name)) throw AssetError("missing picture " + (fs::path(dir) / (name + ".png")).string());
   }
+  std::vector<bool> early(pictures_.size(), false);
+  for (const auto& name : first)
+    if (auto it = by_name_.find(name); it != by_name_.end() && !early[it->second]) {
+      early[it->second] = true;
+      order_.push_back(it->second);
+    }
   for (int lazy_pass = 0; lazy_pass < 2; ++lazy_pass)
     for (std::size_t i = 0; i < pictures_.size(); ++i)
-      if (pictures_[i].on_demand == (lazy_pass == 1)) order_.push_back(i);
+      if (!early[i] && pictures_[i].on_demand == (lazy_pass == 1)) order_.push_back(i);
 
   if (VELLARO_PICTURE_THREADS && background) {
-    try {
-      for (unsigned n = WorkerCount(); n > 0; --n) workers_.emplace_back([this] { Worker(); });
-      return;
-    } catch (const std::system_error&) {
-      Join();  // no threads to be had: the workers started so far finish the list with us
+    for (unsigned n = WorkerCount(); n > 0; --n) {
+      try {
+        workers_.emplace_back([this] { Worker(); });
+      } catch (const std::system_error&) {
+        break;  // fewer threads than hoped for: those running finish the list
+      }
     }
+    if (!workers_.empty()) return;
   }
   for (std::size_t i : order_) {
     std::unique_lock lock(mutex_);
     Settle(i, lock);
   }
-  Join();
   std::unique_lock lock(mutex_);
   if (auto fault = FirstFault()) throw AssetError(*fault);
 }
@@ -87,8 +104,11 @@ void SpriteStore::Worker() {
   while (!stop_) {
     const std::size_t k = next_++;
     if (k >= order_.size()) return;
+    const std::size_t i = order_[k];
     std::unique_lock lock(mutex_);
-    if (pictures_[order_[k]].state == State::pending) Settle(order_[k], lock);
+    if (!pictures_[i].on_demand)
+      room_.wait(lock, [&] { return stop_ || !keep_pixels_ || backlog_ < kBacklogBytes; });
+    if (pictures_[i].state == State::pending) Settle(i, lock);
   }
 }
 
@@ -112,6 +132,7 @@ void SpriteStore::Work(std::size_t i) {
   const bool read = ReadFileBytes(p.path, &bytes, &why);
   const bool ok = read && DecodePng(bytes, &px, &why);
   std::lock_guard lock(mutex_);
+  --unchecked_;
   if (!ok) {
     p.error = read ? "cannot decode picture " + p.path + ": " + why : "cannot read picture " + why.substr(12);
     p.state = State::failed;
@@ -121,12 +142,15 @@ void SpriteStore::Work(std::size_t i) {
   p.w = px.w;
   p.h = px.h;
   p.opaque = px.opaque;
-  if (p.on_demand && p.texture == nullptr) {
+  if (p.on_demand) {
     p.bytes = std::move(bytes);
     p.state = State::checked;
+  } else if (!keep_pixels_) {
+    p.state = State::checked;  // the run is over: checked, not kept
   } else {
     p.argb = std::move(px.argb);
     p.state = State::decoded;
+    backlog_ += p.argb.size() * 4;
     to_upload_.push_back(i);
   }
 }
@@ -144,25 +168,43 @@ std::optional<std::string> SpriteStore::FirstFault() {
   return std::nullopt;
 }
 
-std::optional<std::string> SpriteStore::Fault(bool wait) {
+std::optional<std::string> SpriteStore::Fault() {
   {
     std::lock_guard lock(mutex_);
-    if (!wait && !faulty_) return std::nullopt;
+    if (!faulty_) return std::nullopt;
   }
+  return Finish(false);
+}
+
+std::optional<std::string> SpriteStore::Finish(bool keep) {
+  std::unique_lock lock(mutex_);
+  if (!keep) {
+    keep_pixels_ = false;
+    room_.notify_all();
+  }
+  while (unchecked_ > 0) {
+    if (keep && renderer_) MakeTextures(SIZE_MAX);
+    settled_.wait(lock, [&] { return unchecked_ == 0 || (keep && !to_upload_.empty()); });
+  }
+  if (keep && renderer_) MakeTextures(SIZE_MAX);
+  lock.unlock();
   Join();
-  std::lock_guard lock(mutex_);
+  lock.lock();
   return FirstFault();
 }
 
 void SpriteStore::SetRenderer(SDL_Renderer* renderer) {
   renderer_ = renderer;
-  NextFrame();
+  std::lock_guard lock(mutex_);
+  MakeTextures(workers_.empty() ? SIZE_MAX : kUploadBytesPerFrame);  // loaded already: all at once
 }
 
 bool SpriteStore::MakeTexture(Picture& p) {
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
   if (!t || SDL_UpdateTexture(t, nullptr, p.argb.data(), p.w * 4) != 0) {
     if (t) SDL_DestroyTexture(t);
+    if (!p.on_demand) backlog_ -= p.argb.size() * 4;
+    p.argb.clear();
     p.error = "cannot make a texture for picture " + p.path + ": " + SDL_GetError();
     p.state = State::failed;
     faulty_ = true;
@@ -171,26 +213,34 @@ bool SpriteStore::MakeTexture(Picture& p) {
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   p.texture = t;
+  if (!p.on_demand) {
+    backlog_ -= p.argb.size() * 4;
+    room_.notify_all();
+  }
   p.argb.clear();
   p.argb.shrink_to_fit();
   p.state = p.on_demand ? State::checked : State::decoded;
   return true;
 }
 
-void SpriteStore::NextFrame() {
-  ++frame_;
-  if (!renderer_) return;
-  std::lock_guard lock(mutex_);
+void SpriteStore::MakeTextures(std::size_t budget) {
   std::size_t spent = 0, made = 0;
   while (made < to_upload_.size()) {
     Picture& p = pictures_[to_upload_[made]];
     const std::size_t size = static_cast<std::size_t>(p.w) * p.h * 4;
-    if (spent > 0 && spent + size > kUploadBytesPerFrame) break;
+    if (spent > 0 && size > budget - spent) break;
     if (!p.texture && p.state == State::decoded) MakeTexture(p);
     spent += size;
     ++made;
   }
   to_upload_.erase(to_upload_.begin(), to_upload_.begin() + static_cast<std::ptrdiff_t>(made));
+}
+
+void SpriteStore::NextFrame() {
+  ++frame_;
+  if (!renderer_) return;
+  std::lock_guard lock(mutex_);
+  MakeTextures(kUploadBytesPerFrame);
   for (auto it = on_demand_textures_.begin(); it != on_demand_textures_.end();) {
     Picture& p = pictures_[*it];
     if (frame_ - p.last_drawn > kOnDemandKeepFrames) {
@@ -208,17 +258,19 @@ SDL_Texture* SpriteStore::Ready(std::size_t i) {
   if (p.texture || !renderer_) return p.texture;
   std::unique_lock lock(mutex_);
   Settle(i, lock);
-  if (p.state == State::checked) {  // on demand: decode the checked bytes again
+  if (p.state == State::checked) {  // on demand (or checked only): decode again
     PngPixels px;
     std::string why;
-    if (!DecodePng(p.bytes, &px, &why)) {  // cannot happen to bytes that decoded before
+    if (p.bytes.empty()) ReadFileBytes(p.path, &p.bytes, &why);
+    if (!DecodePng(p.bytes, &px, &why)) {
       p.error = "cannot decode picture " + p.path + ": " + why;
       p.state = State::failed;
       faulty_ = true;
       return nullptr;
     }
     p.argb = std::move(px.argb);
-    if (MakeTexture(p)) on_demand_textures_.insert(i);
+    if (!p.on_demand) backlog_ += p.argb.size() * 4;
+    if (MakeTexture(p) && p.on_demand) on_demand_textures_.insert(i);
   } else if (p.state == State::decoded) {
     MakeTexture(p);
   }

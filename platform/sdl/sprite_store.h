@@ -30,21 +30,27 @@ class SpriteStore {
   ~SpriteStore();
 
   // Lists every *.png in `dir`; throws AssetError naming the folder, or a required picture that
-  // is missing. With `background` the pictures are decoded on worker threads from now on;
+  // is missing. With `background` the pictures are decoded on worker threads from now on,
+  // `first` before the rest and on-demand ones last;
   // without (and always in a build without threads), every picture is decoded here and the
   // first broken one, in file order, throws AssetError naming it.
   void Open(const std::string& dir, const std::vector<std::string>& required,
-            const std::vector<std::string>& on_demand, bool background);
+            const std::vector<std::string>& on_demand, const std::vector<std::string>& first,
+            bool background);
   // The renderer the textures belong to (call once, before drawing).
   void SetRenderer(SDL_Renderer* renderer);
   // Once a frame: makes textures of newly decoded pictures, a frame's share at a time, and drops
   // the textures of on-demand pictures not drawn lately.
   void NextFrame();
 
-  // The first broken picture found so far ("cannot decode picture FILE: reason"), if any; once
-  // one is found, or with `wait`, every picture is checked first, so the message is the first
-  // broken one in file order whichever thread found it.
-  std::optional<std::string> Fault(bool wait);
+  // The first broken picture found so far ("cannot decode picture FILE: reason"), if any. Once
+  // one is found every picture is checked first (their pixels no longer kept), so the message
+  // names the first broken one in file order, whichever thread found it.
+  std::optional<std::string> Fault();
+  // Waits until every picture is checked and returns Fault(). With `keep`, the drawing thread
+  // makes the textures of what is decoded meanwhile; without (the run is over), what is
+  // decoded from now on is only checked.
+  std::optional<std::string> Finish(bool keep);
 
   // Draws picture `name` centred on (x, y), its edges on whole output pixels
   // (`pixels_per_unit` of them per GUI unit); an unknown or broken name draws nothing.
@@ -79,18 +85,25 @@ class SpriteStore {
   bool MakeTexture(Picture& p);
   // Picture i with a texture, or null (broken, or unknown renderer).
   SDL_Texture* Ready(std::size_t i);
+  // Makes textures of decoded pictures in the order they came, up to `budget` bytes of pixels
+  // (at least one picture); mutex_ held.
+  void MakeTextures(std::size_t budget);
   void Join();
   std::optional<std::string> FirstFault();  // mutex_ held
 
   std::vector<Picture> pictures_;  // in file order
   std::unordered_map<std::string, std::size_t> by_name_;
-  std::vector<std::size_t> order_;      // the loader's order: kept pictures, then on-demand ones
+  std::vector<std::size_t> order_;      // the loader's order: first, kept, on-demand pictures
   std::atomic<std::size_t> next_{0};    // the loader's next entry in order_
   std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;
   std::mutex mutex_;
-  std::condition_variable settled_;
+  std::condition_variable settled_;     // a picture's decoding ended
+  std::condition_variable room_;        // the backlog shrank, or pixels are no longer wanted
   std::vector<std::size_t> to_upload_;  // decoded, in the order they were finished
+  std::size_t backlog_ = 0;             // bytes of decoded pixels waiting for their texture
+  std::size_t unchecked_ = 0;           // pictures not yet decoded once
+  bool keep_pixels_ = true;             // false once the run no longer draws
   bool faulty_ = false;                 // some picture failed
   SDL_Renderer* renderer_ = nullptr;
   long frame_ = 0;

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Start-up against our floor programs, in one run: time to first frame and peak memory.
+
+Usage: /usr/bin/python3 bench/startup.py BUILD_DIR [RUNS]
+
+Runs the app (`--frames 1`, headless and in a window under Xvfb) and bench/floor's programs
+RUNS times each, interleaved, and takes medians. Time to first frame is from just before the
+process is spawned to the end of its first frame, which the app writes with
+VELLARO_STARTUP_CLOCK set (CLOCK_MONOTONIC, the clock time.monotonic_ns reads). Peak memory is
+the process's maximum resident set. Replaces the start-up section of docs/PERFORMANCE.md.
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
+root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+app = os.path.join(build, "vellaro")
+store = tempfile.mkdtemp(prefix="vellaro-startup-")
+env = dict(os.environ, VELLARO_STARTUP_CLOCK="1", SDL_AUDIODRIVER="dummy")
+
+
+def run(cmd, extra_env=None):
+    """One run: (ms to first frame, stamps relative to the spawn in ms, peak MB, whole run ms)."""
+    e = dict(env, **(extra_env or {}))
+    t0 = time.monotonic_ns()
+    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=e)
+    err = p.stderr.read().decode()
+    _, status, usage = os.wait4(p.pid, 0)
+    t1 = time.monotonic_ns()
+    p.returncode = os.waitstatus_to_exitcode(status)
+    if p.returncode != 0:
+        sys.exit("%s failed (%d): %s" % (" ".join(cmd), p.returncode, err))
+    line = next(l for l in err.splitlines() if l.startswith("startup:"))
+    stamps = {k: (int(v) - t0) / 1e6 for k, v in (f.split("=") for f in line.split()[1:])}
+    return stamps["first_frame"], stamps, usage.ru_maxrss / 1024.0, (t1 - t0) / 1e6
+
+
+def median_runs(cmds):
+    """cmds: name -> (argv, env); interleaved runs, medians per name."""
+    out = {n: [] for n in cmds}
+    for _ in range(runs):
+        for n, (argv, e) in cmds.items():
+            out[n].append(run(argv, e))
+    res = {}
+    for n, rs in out.items():
+        stamps = {k: statistics.median(r[1][k] for r in rs) for k in rs[0][1]}
+        res[n] = dict(first=statistics.median(r[0] for r in rs), stamps=stamps,
+                      peak=statistics.median(r[2] for r in rs), whole=statistics.median(r[3] for r in rs))
+    return res
+
+
+app_args = [app, "--headless", "--frames", "1", "--storage", store, "--seed", "1"]
+cmds = {
+    "floor_headless": ([os.path.join(build, "floor_headless")], None),
+    "app_headless": (app_args, None),
+    "app_headless_menu": (app_args[:2] + ["--frames", "130"] + app_args[4:], None),
+}
+
+xvfb = None
+display = None
+if shutil.which("Xvfb"):
+    display = ":%d" % (90 + os.getpid() % 100)
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1080x1920x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    win = {"DISPLAY": display}
+    cmds["floor_window"] = ([os.path.join(build, "floor_window")], win)
+    cmds["app_window"] = ([app, "--frames", "1", "--storage", store, "--seed", "1"], win)
+try:
+    res = median_runs(cmds)
+finally:
+    if xvfb:
+        xvfb.terminate()
+        xvfb.wait()
+    shutil.rmtree(store, ignore_errors=True)
+
+h, fh = res["app_headless"], res["floor_headless"]
+s = h["stamps"]
+stages = [
+    ("process start, libraries, command line, content files, trace and log", 0, s["create"]),
+    ("fonts opened (FreeType, HarfBuzz)", s["create"], s["fonts"]),
+    ("pictures listed, required ones checked, loader threads started", s["fonts"], s["pictures"]),
+    ("offscreen target and software renderer", s["pictures"], s["renderer"]),
+    ("text runs, sound, the rest of the backend", s["renderer"], s["created"]),
+    ("app start and frame 1 (the splash's pictures decoded as it draws them)", s["created"], s["first_frame"]),
+]
+lines = [
+    "## Start-up",
+    "",
+    "Written by `bench/startup.py` from one run (medians of %d interleaved runs each) on this" % runs,
+    "machine (%d cores). Re-run: `/usr/bin/python3 bench/startup.py build`. Time to first frame is" % os.cpu_count(),
+    "from the spawn of the process to the end of its first frame; peak memory is the maximum",
+    "resident set. The floors are `bench/floor/floor_headless.cpp` (SDL's software renderer on the",
+    "same 600 x 1080 offscreen target, one frame cleared) and `bench/floor/floor_window.cpp` (the",
+    "app's window, renderer choice and logical size, one frame presented), run under Xvfb with",
+    "sound on SDL's dummy driver for app and floor alike.",
+    "",
+    "| run | first frame, ms | ratio to its floor | goal | peak memory, MB | goal |",
+    "|---|---|---|---|---|---|",
+    "| floor, headless | %.1f | 1 | | %.1f | |" % (fh["first"], fh["peak"]),
+    "| app, headless, `--frames 1` | %.1f | %.1f | at most 5 | %.1f | at most 40 |" % (
+        h["first"], h["first"] / fh["first"], h["peak"]),
+    "| app, headless, `--frames 130` (splash and main menu) | %.1f | | | %.1f | |" % (
+        res["app_headless_menu"]["first"], res["app_headless_menu"]["peak"]),
+]
+if "app_window" in res:
+    w, fw = res["app_window"], res["floor_window"]
+    lines += [
+        "| floor, window (Xvfb) | %.1f | 1 | | %.1f | |" % (fw["first"], fw["peak"]),
+        "| app, window (Xvfb), `--frames 1` | %.1f | %.2f | at most 1.5 | %.1f | |" % (
+            w["first"], w["first"] / fw["first"], w["peak"]),
+    ]
+lines += [
+    "",
+    "Whole headless `--frames 1` run, exit included (the loader is joined first, so every picture",
+    "has been decoded and checked): %.1f ms." % h["whole"],
+    "",
+    "Where the headless first frame's time goes (medians of the same runs):",
+    "",
+    "| stage | ms |",
+    "|---|---|",
+]
+lines += ["| %s | %.1f |" % (n, b - a) for n, a, b in stages]
+lines += [
+    "",
+    "How: every picture is listed (not decoded) before the window opens, so a missing one still",
+    "stops the run at once. Worker threads (one less than the cores, one to three) then decode the",
+    "pictures with libpng straight into 32-bit ARGB, in file order with the 160 option pictures",
+    "last. A picture drawn or measured before the loader reached it is decoded at once on the",
+    "drawing thread, which is how the splash's four pictures come first. Textures are made on the",
+    "drawing thread at the start of a frame, about 1 MB of pixels a frame, and the decoded pixels are",
+    "freed as soon as the texture exists, so no picture is held twice. Option pictures are checked",
+    "like the others and then kept only as their file bytes (about 10 kB each); one is decoded into",
+    "a texture when a round first draws it, and the texture goes again after 90 frames without",
+    "drawing. Every picture has been checked by the end of frame 90, before the splash (102 frames)",
+    "ends; a broken one ends the run with code 3 and one line naming the file and libpng's reason,",
+    "also in a run shorter than that, which joins the loader before it exits. A build without",
+    "threads (`__EMSCRIPTEN__`) decodes everything before the first frame.",
+]
+
+path = os.path.join(root, "docs", "PERFORMANCE.md")
+text = open(path).read() if os.path.exists(path) else ""
+section = "\n".join(lines) + "\n"
+start = text.find("## Start-up\n")
+if start >= 0:
+    end = text.find("\n## ", start + 1)
+    text = text[:start] + section + (text[end + 1:] if end >= 0 else "")
+else:
+    text = text.rstrip("\n") + "\n\n" + section
+open(path, "w").write(text)
+print(section)
