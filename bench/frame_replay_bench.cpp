@@ -1,11 +1,14 @@
 // Every frame of a real script, timed one by one: the real app with the shipped assets on the
 // headless software canvas, replayed from a fresh backend each repetition (empty caches, as in a
 // real run). Per screen it reports the median and the heaviest frame as multiples of a frame
-// holding one full-screen opaque picture, and the heaviest frames by number.
+// holding one full-screen opaque picture, and the heaviest frames by number; with
+// VELLARO_REPLAY_DUMP set it also prints every frame's cost to standard error.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,6 +105,9 @@ void BM_ReplayTour(benchmark::State& state) {
   std::map<std::string, std::vector<double>> by_screen;
   for (std::size_t f = 0; f < n; ++f) by_screen[runs.front().label[f]].push_back(frame_ms[f]);
   state.counters["copy_ms"] = copy;
+  if (std::getenv("VELLARO_REPLAY_DUMP"))  // every frame: number, cost in copies, screen
+    for (std::size_t f = 0; f < n; ++f)
+      std::fprintf(stderr, "%zu %.2f %s\n", f + 1, frame_ms[f] / copy, runs.front().label[f].c_str());
   for (auto& [screen, v] : by_screen) {
     std::vector<double> sorted = v;
     std::sort(sorted.begin(), sorted.end());

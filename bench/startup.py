@@ -144,14 +144,8 @@ lines += [
     "threads (`__EMSCRIPTEN__`) decodes everything before the first frame.",
 ]
 
-path = os.path.join(root, "docs", "PERFORMANCE.md")
-text = open(path).read() if os.path.exists(path) else ""
-section = "\n".join(lines) + "\n"
-start = text.find("## Start-up\n")
-if start >= 0:
-    end = text.find("\n## ", start + 1)
-    text = text[:start] + section + (text[end + 1:] if end >= 0 else "")
-else:
-    text = text.rstrip("\n") + "\n\n" + section
-open(path, "w").write(text)
-print(section)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from doc_section import replace_section  # noqa: E402
+
+replace_section("## Start-up", lines)
+print("\n".join(lines))

@@ -98,7 +98,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
     SDL_RenderSetLogicalSize(impl->renderer, kWidth, kHeight);
   }
   impl->Stamp("renderer");
-  impl->sprites->SetRenderer(impl->renderer);
+  impl->sprites->SetRenderer(impl->renderer, impl->target);
   impl->text->SetRenderer(impl->renderer);
   impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
   impl->UpdateScale();

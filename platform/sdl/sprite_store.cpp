@@ -1,5 +1,7 @@
 #include "platform/sdl/sprite_store.h"
 
+#include <pixman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -193,14 +195,17 @@ std::optional<std::string> SpriteStore::Finish(bool keep) {
   return FirstFault();
 }
 
-void SpriteStore::SetRenderer(SDL_Renderer* renderer) {
+void SpriteStore::SetRenderer(SDL_Renderer* renderer, SDL_Surface* direct) {
   renderer_ = renderer;
+  direct_ = direct && direct->format->format == SDL_PIXELFORMAT_RGB888 ? direct : nullptr;
   std::lock_guard lock(mutex_);
-  MakeTextures(workers_.empty() ? SIZE_MAX : kUploadBytesPerFrame);  // loaded already: all at once
+  if (workers_.empty()) MakeTextures(SIZE_MAX);  // loaded already: all at once
 }
 
 bool SpriteStore::MakeTexture(Picture& p) {
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
+  // On the software renderer a streaming texture is the same surface, but one we may read.
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     direct_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, p.w, p.h);
   if (!t || SDL_UpdateTexture(t, nullptr, p.argb.data(), p.w * 4) != 0) {
     if (t) SDL_DestroyTexture(t);
     if (!p.on_demand) backlog_ -= p.argb.size() * 4;
@@ -240,7 +245,7 @@ void SpriteStore::NextFrame() {
   ++frame_;
   if (!renderer_) return;
   std::lock_guard lock(mutex_);
-  MakeTextures(kUploadBytesPerFrame);
+  if (frame_ > 1) MakeTextures(kUploadBytesPerFrame);  // the first frame makes only what it draws
   for (auto it = on_demand_textures_.begin(); it != on_demand_textures_.end();) {
     Picture& p = pictures_[*it];
     if (frame_ - p.last_drawn > kOnDemandKeepFrames) {
@@ -294,6 +299,10 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
   if (right <= left || bottom <= top) return;
   const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
                       static_cast<float>(bottom - top)};
+  if (direct_ && a < 255 && pixels_per_unit == 1 && xscale == 1 && yscale == 1) {
+    BlendDirect(p, a, static_cast<int>(left), static_cast<int>(top));
+    return;
+  }
   SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(a));
   if (p.opaque) SDL_SetTextureBlendMode(texture, a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
@@ -302,6 +311,44 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
   } else {
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
   }
+}
+
+void SpriteStore::BlendDirect(const Picture& p, int a, int x, int y) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + p.w, direct_->w), y1 = std::min(y + p.h, direct_->h);
+  if (x1 <= x0 || y1 <= y0) return;
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_RenderFlush(renderer_);  // what is queued lies below
+  if (SDL_LockTexture(p.texture, nullptr, &pixels, &pitch) != 0) return;
+  // The picture's colours as an opaque source, through a mask of its alpha times the opacity:
+  // straight-alpha blending, as SDL does it.
+  pixman_image_t* colours = pixman_image_create_bits(PIXMAN_x8r8g8b8, p.w, p.h, static_cast<uint32_t*>(pixels), pitch);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, direct_->w, direct_->h,
+                                                 static_cast<uint32_t*>(direct_->pixels), direct_->pitch);
+  const uint16_t a16 = static_cast<uint16_t>(a * 257);
+  const pixman_color_t opacity{0, 0, 0, a16};
+  pixman_image_t* mask = nullptr;
+  if (p.opaque) {
+    mask = pixman_image_create_solid_fill(&opacity);
+  } else {
+    const int stride = (p.w + 3) & ~3;
+    mask_.assign(static_cast<std::size_t>(stride) * p.h, 0);
+    mask = pixman_image_create_bits(PIXMAN_a8, p.w, p.h, reinterpret_cast<uint32_t*>(mask_.data()), stride);
+    pixman_image_t* alphas =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, p.w, p.h, static_cast<uint32_t*>(pixels), pitch);
+    pixman_image_t* level = pixman_image_create_solid_fill(&opacity);
+    if (mask && alphas && level)
+      pixman_image_composite32(PIXMAN_OP_SRC, level, alphas, mask, 0, 0, 0, 0, 0, 0, p.w, p.h);
+    if (alphas) pixman_image_unref(alphas);
+    if (level) pixman_image_unref(level);
+  }
+  if (colours && dst && mask)
+    pixman_image_composite32(PIXMAN_OP_OVER, colours, mask, dst, x0 - x, y0 - y, x0 - x, y0 - y, x0, y0, x1 - x0,
+                             y1 - y0);
+  for (pixman_image_t* img : {colours, dst, mask})
+    if (img) pixman_image_unref(img);
+  SDL_UnlockTexture(p.texture);
 }
 
 std::optional<ImageSize> SpriteStore::Size(const std::string& name) {

@@ -37,8 +37,10 @@ class SpriteStore {
   void Open(const std::string& dir, const std::vector<std::string>& required,
             const std::vector<std::string>& on_demand, const std::vector<std::string>& first,
             bool background);
-  // The renderer the textures belong to (call once, before drawing).
-  void SetRenderer(SDL_Renderer* renderer);
+  // The renderer the textures belong to (call once, before drawing). `direct` is its target
+  // surface when it is the headless software renderer: pictures drawn at their own size with an
+  // opacity below 1 are then blended straight into it by pixman (see Draw).
+  void SetRenderer(SDL_Renderer* renderer, SDL_Surface* direct);
   // Once a frame: makes textures of newly decoded pictures, a frame's share at a time, and drops
   // the textures of on-demand pictures not drawn lately.
   void NextFrame();
@@ -53,7 +55,10 @@ class SpriteStore {
   std::optional<std::string> Finish(bool keep);
 
   // Draws picture `name` centred on (x, y), its edges on whole output pixels
-  // (`pixels_per_unit` of them per GUI unit); an unknown or broken name draws nothing.
+  // (`pixels_per_unit` of them per GUI unit); an unknown or broken name draws nothing. On the
+  // headless frame a picture at its own size and an opacity below 1 goes through pixman's vector
+  // loops rather than SDL's per-pixel modulated blit; the two agree within 3 per channel
+  // (pixman rounds where SDL truncates).
   void Draw(const std::string& name, double x, double y, double xscale, double yscale, double alpha,
             double pixels_per_unit);
   std::optional<ImageSize> Size(const std::string& name);
@@ -105,7 +110,12 @@ class SpriteStore {
   std::size_t unchecked_ = 0;           // pictures not yet decoded once
   bool keep_pixels_ = true;             // false once the run no longer draws
   bool faulty_ = false;                 // some picture failed
+  // Blends picture p, at opacity a (below 255), into direct_ with its top left at (x, y).
+  void BlendDirect(const Picture& p, int a, int x, int y);
+
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* direct_ = nullptr;
+  std::vector<std::uint8_t> mask_;  // BlendDirect's scratch: the picture's alpha times the opacity
   long frame_ = 0;
   std::unordered_set<std::size_t> on_demand_textures_;
 };
