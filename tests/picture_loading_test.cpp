@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/sdl/sdl_backend.h"
 #include "sdl_test_assets.h"
@@ -82,6 +84,32 @@ TEST(PictureLoadingTest, BrokenPictureFoundLateIsTheFirstBrokenOneInFileOrder) {
     ADD_FAILURE() << "no AssetError";
   } catch (const AssetError& e) {
     EXPECT_EQ(std::string(e.what()), *fault);
+  }
+}
+
+TEST(PictureLoadingTest, OnlyARectangleOverTheWholeFrameAtFullOpacityHidesThePicturesBelow) {
+  TempAssets assets;
+  assets.SolidPng("spr_bg", 600, 1080, {200, 100, 50, 255});
+  auto b = SdlBackend::Create(Loading(assets.path(), {}, 0));
+  struct Case {
+    double x2, y2, alpha;
+    Color at_top, at_bottom;  // pixels (300, 100) and (300, 1000)
+  } cases[] = {
+      {600, 1080, 1, {0, 0, 255}, {0, 0, 255}},
+      {600, 1080, 0.5, {100, 50, 152}, {100, 50, 152}},
+      {600, 500, 1, {0, 0, 255}, {200, 100, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y2 + c.alpha);
+    b->BeginFrame();
+    b->Sprite("spr_bg", 300, 540, 1, 1, 1);
+    b->Rect(0, 0, c.x2, c.y2, Color{0, 0, 255}, c.alpha);
+    for (auto [y, want] : {std::pair{100, c.at_top}, std::pair{1000, c.at_bottom}}) {
+      const Color got = b->PixelAt(300, y);
+      EXPECT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), 3)
+          << y << ": " << got.r << "," << got.g << "," << got.b;
+    }
+    b->EndFrame();
   }
 }
 

@@ -114,6 +114,22 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, st
   return true;
 }
 
+bool ReadPngSize(const std::string& path, int* w, int* h) {
+  std::ifstream in(path, std::ios::binary);
+  std::uint8_t head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  if (png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+  auto be32 = [&](int at) {
+    return (png_uint_32{head[at]} << 24) | (png_uint_32{head[at + 1]} << 16) | (png_uint_32{head[at + 2]} << 8) |
+           png_uint_32{head[at + 3]};
+  };
+  const png_uint_32 pw = be32(16), ph = be32(20);
+  if (pw == 0 || ph == 0 || pw > kMaxSide || ph > kMaxSide) return false;
+  *w = static_cast<int>(pw);
+  *h = static_cast<int>(ph);
+  return true;
+}
+
 bool DecodePng(const std::vector<std::uint8_t>& bytes, PngPixels* out, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;

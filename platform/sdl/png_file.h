@@ -18,6 +18,9 @@ struct PngPixels {
 // Reads the whole of `path` into *bytes; false with *error ("cannot read …: reason").
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error);
 
+// The size a PNG file's header gives (its first 24 bytes); false if they are not a PNG header.
+bool ReadPngSize(const std::string& path, int* w, int* h);
+
 // Decodes PNG `bytes`; false with *error (libpng's reason, or what else is wrong) on a file that
 // is not a whole, readable PNG of at most 16384 pixels a side.
 bool DecodePng(const std::vector<std::uint8_t>& bytes, PngPixels* out, std::string* error);

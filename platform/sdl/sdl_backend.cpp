@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_backend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -110,35 +111,48 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlBackend::~SdlBackend() = default;
 
+void SdlBackend::Impl::FlushDrawing() {
+  for (const HeldSprite& h : held) sprites->Draw(h.name, h.x, h.y, h.xscale, h.yscale, h.alpha, scale);
+  held.clear();
+  runs->Flush();  // at most one of the two holds anything: each drawing kind flushes the other
+}
+
 void SdlBackend::Sprite(const std::string& name, double x, double y, double xscale, double yscale,
                         double alpha) {
   impl_->runs->Flush();
-  impl_->sprites->Draw(name, x, y, xscale, yscale, alpha, impl_->scale);
+  if (std::lround(std::clamp(alpha, 0.0, 1.0) * 255) == 0) return;
+  impl_->held.push_back({name, x, y, xscale, yscale, alpha});
 }
 
-void SdlBackend::Text(const TextDraw& t) { impl_->runs->Add(t); }
+void SdlBackend::Text(const TextDraw& t) {
+  if (!impl_->held.empty()) impl_->FlushDrawing();
+  impl_->runs->Add(t);
+}
 
 void SdlBackend::TextUncached(const TextDraw& t) {
-  impl_->runs->Flush();
+  impl_->FlushDrawing();
   impl_->text->DrawUncached(t);
 }
 
-void SdlBackend::FlushText() { impl_->runs->Flush(); }
+void SdlBackend::FlushText() { impl_->FlushDrawing(); }
 TextRunStats SdlBackend::text_run_stats() const { return impl_->runs->stats(); }
 
 void SdlBackend::Line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) {
-  impl_->runs->Flush();
+  impl_->FlushDrawing();
   DrawLine(impl_->renderer, x1, y1, x2, y2, width, c, alpha, impl_->scale, impl_->target);
 }
 
 void SdlBackend::Rect(double x1, double y1, double x2, double y2, Color c, double alpha) {
-  impl_->runs->Flush();
+  const bool covers_frame = std::min(x1, x2) <= 0 && std::min(y1, y2) <= 0 && std::max(x1, x2) >= kWidth &&
+                            std::max(y1, y2) >= impl_->frame_h && std::lround(std::clamp(alpha, 0.0, 1.0) * 255) == 255;
+  if (covers_frame) impl_->held.clear();  // hidden under it
+  impl_->FlushDrawing();
   DrawRect(impl_->renderer, x1, y1, x2, y2, c, alpha, impl_->scale, impl_->target);
 }
 
 void SdlBackend::RoundRect(double x1, double y1, double x2, double y2, double rx, double ry, Color c,
                            double alpha) {
-  impl_->runs->Flush();
+  impl_->FlushDrawing();
   DrawRoundRect(impl_->renderer, x1, y1, x2, y2, rx, ry, c, alpha, impl_->scale, impl_->target);
 }
 
@@ -170,6 +184,7 @@ bool SdlBackend::FontCovers(const std::string& font, const std::string& utf8, st
 }
 
 void SdlBackend::BeginFrame() {
+  impl_->FlushDrawing();
   impl_->runs->NextFrame();  // what the last frame held back is drawn, even without an EndFrame
   impl_->sprites->NextFrame();
   impl_->UpdateScale();
@@ -223,7 +238,7 @@ void SdlBackend::Impl::Pace() {
 }
 
 void SdlBackend::EndFrame() {
-  impl_->runs->Flush();
+  impl_->FlushDrawing();
   if (impl_->options.headless) {
     SDL_RenderFlush(impl_->renderer);
   } else {

@@ -68,9 +68,10 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   // Audio
   void PlaySound(const std::string& name, int priority, bool loop) override;
 
-  // Text copies are held back and drawn as runs (see text_runs.h): any other drawing, EndFrame,
-  // SavePng, PixelAt, the next BeginFrame or FlushText draws the pending run first, so the
-  // drawing order is the one the calls were made in.
+  // Text copies are held back and drawn as runs (see text_runs.h), and pictures until the next
+  // other drawing (an opaque rectangle over the whole frame drops them unseen): any other
+  // drawing, EndFrame, SavePng, PixelAt, the next BeginFrame or FlushText draws what is pending
+  // first, so the drawing order is the one the calls were made in.
   void FlushText();
   // How the text runs were drawn so far (for tests).
   TextRunStats text_run_stats() const;

@@ -25,6 +25,8 @@ struct SdlBackend::Impl {
 
   // Output pixels per GUI unit (1 headless); re-read every frame since the window may resize.
   void UpdateScale();
+  // Draws what is held back: pictures (see Sprite) and pending text runs, in call order.
+  void FlushDrawing();
   void DrawToast();
   void Pace();
   // The current frame as a new 600×frame_h surface in kTargetFormat (caller frees), or null.
@@ -45,6 +47,15 @@ struct SdlBackend::Impl {
 
   bool fullscreen_requested = false, app_canvas = false, kept_awake = false;
   ImageSize gui{SdlBackend::kWidth, SdlBackend::kHeight};
+
+  // Pictures drawn since the last other drawing, held back so that an opaque rectangle over the
+  // whole frame can drop them unseen (the splash's first frame, a transition's full-black one):
+  // their pictures need not even be decoded yet.
+  struct HeldSprite {
+    std::string name;
+    double x, y, xscale, yscale, alpha;
+  };
+  std::vector<HeldSprite> held;
 
   std::string toast;
   Uint64 toast_until = 0;  // SDL ticks, ms

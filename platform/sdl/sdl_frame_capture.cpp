@@ -8,7 +8,7 @@
 namespace vellaro::sdl {
 
 SDL_Surface* SdlBackend::Impl::Capture(std::string* error) {
-  runs->Flush();
+  FlushDrawing();
   auto fail = [&](const std::string& what) -> SDL_Surface* {
     if (error) *error = what + ": " + SDL_GetError();
     return nullptr;
@@ -64,7 +64,7 @@ Color SdlBackend::PixelAt(int x, int y) {
   SDL_Surface* frame = nullptr;
   SDL_Surface* owned = nullptr;
   if (impl_->target) {
-    impl_->runs->Flush();
+    impl_->FlushDrawing();
     SDL_RenderFlush(impl_->renderer);
     frame = impl_->target;
   } else {

@@ -356,6 +356,18 @@ std::optional<ImageSize> SpriteStore::Size(const std::string& name) {
   if (it == by_name_.end()) return std::nullopt;
   Picture& p = pictures_[it->second];
   std::unique_lock lock(mutex_);
+  if (p.state == State::pending || p.state == State::working) {
+    // Not decoded yet: the header tells the size without waiting for the pixels.
+    int w = 0, h = 0;
+    lock.unlock();
+    const bool known = ReadPngSize(p.path, &w, &h);
+    lock.lock();
+    if (known && p.w == 0) {
+      p.w = w;
+      p.h = h;
+    }
+    if (known) return ImageSize{p.w, p.h};
+  }
   Settle(it->second, lock);
   if (p.state == State::failed) return std::nullopt;
   return ImageSize{p.w, p.h};
