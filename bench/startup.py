@@ -81,15 +81,22 @@ finally:
     shutil.rmtree(store, ignore_errors=True)
 
 h, fh = res["app_headless"], res["floor_headless"]
-s = h["stamps"]
-stages = [
-    ("process start, libraries, command line, content files, trace and log", 0, s["create"]),
-    ("fonts opened (FreeType, HarfBuzz)", s["create"], s["fonts"]),
-    ("pictures listed, required ones checked, loader threads started", s["fonts"], s["pictures"]),
-    ("offscreen target and software renderer", s["pictures"], s["renderer"]),
-    ("text runs, sound, the rest of the backend", s["renderer"], s["created"]),
-    ("app start and frame 1 (the splash's pictures decoded as it draws them)", s["created"], s["first_frame"]),
+STAGES = [
+    ("process start, libraries, command line, content files, trace and log", None, "create"),
+    ("fonts opened (FreeType, HarfBuzz)", "create", "fonts"),
+    ("pictures listed, loader threads started", "fonts", "pictures"),
+    ("offscreen target or window, and the renderer", "pictures", "renderer"),
+    ("text runs, sound, the rest of the backend", "renderer", "created"),
+    ("app start (the splash's objects)", "created", "begin"),
+    ("frame 1 drawn", "begin", "drawn"),
+    ("frame 1 presented", "drawn", "first_frame"),
 ]
+
+
+def stage_ms(r, a, b):
+    return r["stamps"][b] - (r["stamps"][a] if a else 0)
+
+
 lines = [
     "## Start-up",
     "",
@@ -121,27 +128,33 @@ lines += [
     "Whole headless `--frames 1` run, exit included (the loader is joined first, so every picture",
     "has been decoded and checked): %.1f ms." % h["whole"],
     "",
-    "Where the headless first frame's time goes (medians of the same runs):",
+    "Where the first frame's time goes (ms, medians of the same runs):",
     "",
-    "| stage | ms |",
-    "|---|---|",
+    "| stage | headless | window (Xvfb) |",
+    "|---|---|---|",
 ]
-lines += ["| %s | %.1f |" % (n, b - a) for n, a, b in stages]
+for n, a, b in STAGES:
+    win_ms = "%.1f" % stage_ms(res["app_window"], a, b) if "app_window" in res else ""
+    lines.append("| %s | %.1f | %s |" % (n, stage_ms(h, a, b), win_ms))
 lines += [
     "",
-    "How: every picture is listed (not decoded) before the window opens, so a missing one still",
-    "stops the run at once. Worker threads (one less than the cores, one to three) then decode the",
-    "pictures with libpng straight into 32-bit ARGB, in file order with the 160 option pictures",
-    "last. A picture drawn or measured before the loader reached it is decoded at once on the",
-    "drawing thread, which is how the splash's four pictures come first. Textures are made on the",
-    "drawing thread at the start of a frame, about 1 MB of pixels a frame, and the decoded pixels are",
-    "freed as soon as the texture exists, so no picture is held twice. Option pictures are checked",
-    "like the others and then kept only as their file bytes (about 10 kB each); one is decoded into",
-    "a texture when a round first draws it, and the texture goes again after 90 frames without",
-    "drawing. Every picture has been checked by the end of frame 90, before the splash (102 frames)",
-    "ends; a broken one ends the run with code 3 and one line naming the file and libpng's reason,",
-    "also in a run shorter than that, which joins the loader before it exits. A build without",
-    "threads (`__EMSCRIPTEN__`) decodes everything before the first frame.",
+    "How. Before the window opens, every picture is only listed, so a missing one still stops the",
+    "run at once. Worker threads (one less than the cores, one to three) then decode the pictures",
+    "with libpng straight into 32-bit ARGB: the splash's background first (it alone takes about",
+    "10 ms), the rest in file order, the 160 option pictures last. A picture drawn before the",
+    "loader reached it is decoded at once on the drawing thread; a picture's size comes from its",
+    "PNG header, so measuring one never waits. The splash's first frame is covered by its opaque",
+    "black cover, and pictures are held back until the next other drawing, so a rectangle at full",
+    "opacity over the whole frame drops them unseen: that frame needs no picture at all. Textures",
+    "are made on the drawing thread from the second frame on, about 1 MB of pixels a frame, and a",
+    "picture's decoded pixels are freed as soon as its texture exists (no picture is held twice);",
+    "the loader pauses while 6 MB of decoded pixels wait for textures. Option pictures are checked",
+    "like the others, then kept only as their file bytes (about 10 kB each), decoded into a texture",
+    "when a round first draws one, and dropped after 90 frames without drawing. Every picture has",
+    "been checked by the end of frame 90, before the splash (102 frames) ends; a broken one ends the",
+    "run with code 3 and one line naming the file and libpng's reason, also in a shorter run, which",
+    "joins the loader (decoding only to check) before it exits. A build without threads",
+    "(`__EMSCRIPTEN__`) decodes every picture before the first frame.",
 ]
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))

@@ -147,6 +147,15 @@ void SdlBackend::Rect(double x1, double y1, double x2, double y2, Color c, doubl
                             std::max(y1, y2) >= impl_->frame_h && std::lround(std::clamp(alpha, 0.0, 1.0) * 255) == 255;
   if (covers_frame) impl_->held.clear();  // hidden under it
   impl_->FlushDrawing();
+  // Over the whole frame the rectangle is a clear: the same pixels (a window's letterbox bars
+  // are black already), without a drawing pipeline (which a software OpenGL builds on first use).
+  const auto channel = [](int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); };
+  if (covers_frame && (impl_->target || (channel(c.r) == 0 && channel(c.g) == 0 && channel(c.b) == 0))) {
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(impl_->renderer, channel(c.r), channel(c.g), channel(c.b), 255);
+    SDL_RenderClear(impl_->renderer);
+    return;
+  }
   DrawRect(impl_->renderer, x1, y1, x2, y2, c, alpha, impl_->scale, impl_->target);
 }
 
@@ -184,6 +193,7 @@ bool SdlBackend::FontCovers(const std::string& font, const std::string& utf8, st
 }
 
 void SdlBackend::BeginFrame() {
+  if (impl_->frames_ended == 0) impl_->Stamp("begin");
   impl_->FlushDrawing();
   impl_->runs->NextFrame();  // what the last frame held back is drawn, even without an EndFrame
   impl_->sprites->NextFrame();
@@ -239,6 +249,7 @@ void SdlBackend::Impl::Pace() {
 
 void SdlBackend::EndFrame() {
   impl_->FlushDrawing();
+  if (impl_->frames_ended == 0) impl_->Stamp("drawn");
   if (impl_->options.headless) {
     SDL_RenderFlush(impl_->renderer);
   } else {

@@ -11,6 +11,12 @@
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/shapes.h"
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #if defined(__EMSCRIPTEN__)
 #define VELLARO_PICTURE_THREADS 0
 #else
@@ -103,6 +109,10 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
 }
 
 void SpriteStore::Worker() {
+#if defined(__linux__)
+  // Below the drawing thread: on a busy machine the window and the first frames come first.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
   while (!stop_) {
     const std::size_t k = next_++;
     if (k >= order_.size()) return;
