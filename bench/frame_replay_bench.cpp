@@ -16,6 +16,7 @@
 #include "app/app.h"
 #include "app/exit_dialog.h"
 #include "build_settings.h"
+#include "cli/run.h"
 #include "cli/script.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/fake_platform.h"
@@ -37,11 +38,7 @@ struct Replay {
 };
 
 Replay PlayOnce(const std::vector<cli::ScriptEvent>& script) {
-  sdl::BackendOptions o{true, kAssets, App::RequiredSprites()};
-  for (const auto& name : o.required_sprites)
-    if (name.rfind("spr_test", 0) == 0) o.on_demand_sprites.push_back(name);
-  o.picture_check_frames = 90;
-  auto backend = sdl::SdlBackend::Create(o);
+  auto backend = sdl::SdlBackend::Create(cli::AppBackendOptions(true, kAssets));
   auto data = AppData::Load(kAssets);
   testing::FakeServices fakes;
   Notifications notes;

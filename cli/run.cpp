@@ -88,9 +88,6 @@ void CheckScriptOutputs(const Script& s) {
   }
 }
 
-// The pictures are decoded while the splash plays (102 frames) and all checked before it ends.
-constexpr int kPicturesCheckedByFrame = 90;
-
 // A broken picture found while the run goes ends it like any other asset fault.
 bool PictureFailed(sdl::SdlBackend& backend, bool wait) {
   const auto fault = backend.PictureFault(wait);
@@ -101,6 +98,15 @@ bool PictureFailed(sdl::SdlBackend& backend, bool wait) {
 long LastFrame(const Script& s) { return s.events.empty() ? 1 : s.events.back().frame; }
 
 }  // namespace
+
+sdl::BackendOptions AppBackendOptions(bool headless, const std::string& assets) {
+  sdl::BackendOptions bo{headless, assets, App::RequiredSprites()};
+  for (const auto& name : bo.required_sprites)  // option pictures: four a round, of 160
+    if (name.rfind("spr_test", 0) == 0) bo.on_demand_sprites.push_back(name);
+  bo.first_sprites = {app_screens().backgrounds.front()};  // the splash's: 10 ms of decoding
+  bo.picture_check_frames = 90;  // decoded while the splash plays (102 frames), checked before it ends
+  return bo;
+}
 
 int Run(const Options& o) {
   const std::string assets = ResolveAssetsDir(o);
@@ -144,12 +150,7 @@ int Run(const Options& o) {
 
   std::unique_ptr<sdl::SdlBackend> backend;
   try {
-    sdl::BackendOptions bo{o.headless, assets, App::RequiredSprites()};
-    for (const auto& name : bo.required_sprites)  // option pictures: four a round, of 160
-      if (name.rfind("spr_test", 0) == 0) bo.on_demand_sprites.push_back(name);
-    bo.first_sprites = {app_screens().backgrounds.front()};  // the splash's: 11 ms of decoding
-    bo.picture_check_frames = kPicturesCheckedByFrame;
-    backend = sdl::SdlBackend::Create(bo);
+    backend = sdl::SdlBackend::Create(AppBackendOptions(o.headless, assets));
   } catch (const sdl::AssetError& e) {
     std::cerr << "vellaro: " << e.what() << "\n";
     return 3;
