@@ -130,5 +130,35 @@ heavy = sorted(((v, k.split("|")[1], k.split("|")[2]) for k, v in replay.items()
                reverse=True)
 frames += ["", "The heaviest frames of the run:", "", "| frame | screen | cost |", "|---|---|---|"]
 frames += ["| %s | %s | %.1f |" % (f, sc, v) for v, f, sc in heavy[:8]]
+frames += [
+    "",
+    "### Where it stands",
+    "",
+    "Most frames are within the goal: translucent rectangles over the whole frame (the splash's",
+    "cover, every transition frame) are blended into the headless frame by pixman's vector loops",
+    "instead of SDL's per-pixel generic path (within 1 per channel of it: pixman rounds where SDL",
+    "truncates), opaque ones are plain fills, one over the whole frame a clear, and pictures at their",
+    "own size drawn at an opacity below 1 (the splash's fading heart and letters) go through pixman",
+    "too (within 3 per channel). Pictures are held back until the next other drawing, so a",
+    "full-frame opaque cover drops them unseen. Screenshots before and after these changes were",
+    "compared frame by frame (splash, transitions, menu, exit dialog) and looked at.",
+    "",
+    "Not met, and why:",
+    "",
+    "- Frame 2 (headless only): it waits for the splash background's decoding (about 10 ms with",
+    "  libpng), which starts before the backend is made but which headless frames, following one",
+    "  another at once, overtake. In a window frame 2 comes 16 ms after frame 1 and the decoding,",
+    "  started before the window opened, is long done.",
+    "- The first two frames of a screen, or of the exit dialog, with new text: in the first the text",
+    "  runs are drawn copy by copy (every outline copy blended through SDL's geometry path), in the",
+    "  second they are composed once into a texture. Getting these within 2 copies needs a cheaper",
+    "  first drawing of a text run (for example blitting glyph quads instead of rasterising",
+    "  triangles, or building the outline from one dilated mask); the text code was left as it is.",
+    "- Frames that make a background's texture while the splash plays (2.6 MB: SDL allocates and",
+    "  zeroes it, then our pixels are copied in, two to three copies' worth) and frame 90, where",
+    "  whatever the loader has not yet handed over is made at once so that every picture is checked",
+    "  before the splash ends. On an idle machine the loader is done long before; on a busy one its",
+    "  threads, below the drawing thread's priority, lag.",
+]
 replace_section("## Frames of a real script", frames)
 print("\n".join(frames))

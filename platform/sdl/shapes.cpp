@@ -1,6 +1,8 @@
 #include "platform/sdl/shapes.h"
 
+#if VELLARO_HAS_PIXMAN
 #include <pixman.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +25,7 @@ bool Prepare(SDL_Renderer* r, Color c, double alpha, SDL_Color* out) {
   return true;
 }
 
+#if VELLARO_HAS_PIXMAN
 // Blends `c` over the pixels of [left, right) × [top, bottom) of an xRGB surface, as SDL's
 // blending does: premultiplied colour plus the destination times (1 − alpha).
 void BlendInto(SDL_Surface* s, double left, double top, double right, double bottom, SDL_Color c) {
@@ -40,6 +43,7 @@ void BlendInto(SDL_Surface* s, double left, double top, double right, double bot
   if (src) pixman_image_unref(src);
   if (dst) pixman_image_unref(dst);
 }
+#endif
 
 SDL_Vertex At(double x, double y, SDL_Color c) {
   return SDL_Vertex{{static_cast<float>(x), static_cast<float>(y)}, c, {0, 0}};
@@ -81,11 +85,15 @@ void DrawRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, Color
   const double top = SnapToPixel(std::min(y1, y2), pixels_per_unit);
   const double bottom = SnapToPixel(std::max(y1, y2), pixels_per_unit);
   if (right <= left || bottom <= top || !Prepare(r, c, alpha, &col)) return;
+#if VELLARO_HAS_PIXMAN
   if (direct && pixels_per_unit == 1 && col.a < 255 && direct->format->format == SDL_PIXELFORMAT_RGB888) {
     SDL_RenderFlush(r);
     BlendInto(direct, left, top, right, bottom, col);
     return;
   }
+#else
+  (void)direct;
+#endif
   const SDL_FRect rect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
                        static_cast<float>(bottom - top)};
   SDL_RenderFillRectF(r, &rect);

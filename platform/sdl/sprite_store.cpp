@@ -1,6 +1,8 @@
 #include "platform/sdl/sprite_store.h"
 
+#if VELLARO_HAS_PIXMAN
 #include <pixman.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +13,7 @@
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/shapes.h"
 
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -90,7 +92,8 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
     for (std::size_t i = 0; i < pictures_.size(); ++i)
       if (!early[i] && pictures_[i].on_demand == (lazy_pass == 1)) order_.push_back(i);
 
-  if (VELLARO_PICTURE_THREADS && background) {
+#if VELLARO_PICTURE_THREADS
+  if (background) {
     for (unsigned n = WorkerCount(); n > 0; --n) {
       try {
         workers_.emplace_back([this] { Worker(); });
@@ -100,6 +103,9 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
     }
     if (!workers_.empty()) return;
   }
+#else
+  (void)background;  // no threads in this build: everything is decoded here
+#endif
   for (std::size_t i : order_) {
     std::unique_lock lock(mutex_);
     Settle(i, lock);
@@ -109,7 +115,7 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
 }
 
 void SpriteStore::Worker() {
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
   // Below the drawing thread: on a busy machine the window and the first frames come first.
   setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
@@ -207,7 +213,11 @@ std::optional<std::string> SpriteStore::Finish(bool keep) {
 
 void SpriteStore::SetRenderer(SDL_Renderer* renderer, SDL_Surface* direct) {
   renderer_ = renderer;
+#if VELLARO_HAS_PIXMAN
   direct_ = direct && direct->format->format == SDL_PIXELFORMAT_RGB888 ? direct : nullptr;
+#else
+  (void)direct;
+#endif
   std::lock_guard lock(mutex_);
   if (workers_.empty()) MakeTextures(SIZE_MAX);  // loaded already: all at once
 }
@@ -323,6 +333,7 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
   }
 }
 
+#if VELLARO_HAS_PIXMAN
 void SpriteStore::BlendDirect(const Picture& p, int a, int x, int y) {
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + p.w, direct_->w), y1 = std::min(y + p.h, direct_->h);
@@ -360,6 +371,9 @@ void SpriteStore::BlendDirect(const Picture& p, int a, int x, int y) {
     if (img) pixman_image_unref(img);
   SDL_UnlockTexture(p.texture);
 }
+#else
+void SpriteStore::BlendDirect(const Picture&, int, int, int) {}
+#endif
 
 std::optional<ImageSize> SpriteStore::Size(const std::string& name) {
   const auto it = by_name_.find(name);
