@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/app.h"
+#include "app/screens.h"
 #include "build_settings.h"
 #include "cli/basics.h"
 #include "cli/script.h"
@@ -98,9 +99,26 @@ void CheckScriptOutputs(const Script& s) {
   }
 }
 
+// A broken picture found while the run goes ends it like any other asset fault.
+bool PictureFailed(sdl::SdlBackend& backend, bool wait) {
+  const auto fault = backend.PictureFault(wait);
+  if (fault) std::cerr << "vellaro: " << *fault << "\n";
+  return fault.has_value();
+}
+
 long LastFrame(const Script& s) { return s.events.empty() ? 1 : s.events.back().frame; }
 
 }  // namespace
+
+sdl::BackendOptions AppBackendOptions(bool headless, const std::string& assets) {
+  sdl::BackendOptions bo{headless, assets, App::RequiredSprites()};
+  bo.required_sounds = kRequiredSounds;
+  for (const auto& name : bo.required_sprites)  // option pictures: four a round, of 160
+    if (name.rfind("spr_test", 0) == 0) bo.on_demand_sprites.push_back(name);
+  bo.first_sprites = {app_screens().backgrounds.front()};  // the splash's: 10 ms of decoding
+  bo.picture_check_frames = 90;  // decoded while the splash plays (102 frames), checked before it ends
+  return bo;
+}
 
 int Run(const Options& o) {
   const std::string assets = ResolveAssetsDir(o);
@@ -152,9 +170,8 @@ int Run(const Options& o) {
 
   std::unique_ptr<sdl::SdlBackend> backend;
   try {
-    sdl::BackendOptions bo{o.headless, assets, App::RequiredSprites()};
+    sdl::BackendOptions bo = AppBackendOptions(o.headless, assets);
     bo.output_scale = o.output_scale;
-    bo.required_sounds = kRequiredSounds;
     backend = sdl::SdlBackend::Create(bo);
   } catch (const sdl::AssetError& e) {
     std::cerr << "vellaro: " << e.what() << "\n";
@@ -269,11 +286,16 @@ int Run(const Options& o) {
       }
     }
     backend->EndFrame();
+    if (PictureFailed(*backend, false)) {
+      tw.Flush();
+      return 3;
+    }
     if (app.runtime().ended() || StopSignal()) break;
     if (!o.headless && frame % 60 == 0) tw.Flush();  // a live window's trace can be read as it runs
   }
   if (!tw.Flush()) output_error(tw.failure());
   if (!log->failure().empty()) output_error(log->failure());
+  if (PictureFailed(*backend, true)) return 3;
   if (const int sig = StopSignal()) return 128 + sig;
   return output_failed ? 4 : 0;
 }

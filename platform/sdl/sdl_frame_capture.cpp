@@ -1,15 +1,14 @@
 // Reading the current frame back: PNG screenshots and single pixels.
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/png_file.h"
 #include "platform/sdl/sdl_backend_impl.h"
 
 namespace vellaro::sdl {
 
 SDL_Surface* SdlBackend::Impl::Capture(std::string* error) {
-  runs->Flush();
+  FlushDrawing();
   auto fail = [&](const std::string& what) -> SDL_Surface* {
     if (error) *error = what + ": " + SDL_GetError();
     return nullptr;
@@ -57,11 +56,7 @@ bool SdlBackend::SavePng(const std::string& path, std::string* error) {
     if (error) *error = std::string("cannot convert the frame: ") + SDL_GetError();
     return false;
   }
-  // Closed here and checked: a full disk shows only when the buffered bytes are written out.
-  SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
-  bool ok = out != nullptr && IMG_SavePNG_RW(rgb, out, 0) == 0;
-  if (out && SDL_RWclose(out) != 0) ok = false;
-  if (!ok && error) *error = "cannot write " + path + ": " + SDL_GetError();
+  const bool ok = WritePngRgb(path, rgb->w, rgb->h, static_cast<const std::uint8_t*>(rgb->pixels), rgb->pitch, error);
   SDL_FreeSurface(rgb);
   return ok;
 }
@@ -71,7 +66,7 @@ Color SdlBackend::PixelAt(int x, int y) {
   SDL_Surface* frame = nullptr;
   SDL_Surface* owned = nullptr;
   if (impl_->target) {
-    impl_->runs->Flush();
+    impl_->FlushDrawing();
     SDL_RenderFlush(impl_->renderer);
     frame = impl_->target;
   } else {
