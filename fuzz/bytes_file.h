@@ -28,6 +28,7 @@ class BytesFile {
     }
     return path_;
   }
+  const std::string& path() const { return path_; }
 
  private:
   int fd_;

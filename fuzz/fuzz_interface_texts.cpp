@@ -1,7 +1,9 @@
-// The interface text table from bytes; a table that loads is read back for every key.
+// The interface text table from bytes; a table that loads is read back for every key. A refusal is
+// one line that starts with the file's name.
 #include <cstdint>
 
 #include "fuzz/bytes_file.h"
+#include "fuzz/message_check.h"
 #include "text/content_error.h"
 #include "text/interface_texts.h"
 #include "text/languages.h"
@@ -13,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const InterfaceTexts t = InterfaceTexts::Load(file.Hold(data, size));
     for (const auto& key : t.keys())
       for (const auto& code : kLanguages) t.text(key, std::string(code));
-  } catch (const ContentError&) {
+  } catch (const ContentError& e) {
+    fuzz::CheckMessage(e.what(), file.path());
   }
   return 0;
 }

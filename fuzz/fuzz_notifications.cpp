@@ -1,7 +1,8 @@
 // Notifications fed to the running app on a fake platform, between frames, input and changes
 // of what the fake ads service answers, so that every reaction of the ad manager is reached:
-// each kind on the splash, the main menu and with the exit dialog open, consent codes in and
-// out of range, review results with and without success.
+// each kind on the splash, the main menu, the test selection and with the exit dialog open,
+// consent codes in and out of range, review results with and without success, and the
+// interstitial decision with the count at any value it reaches.
 // Raw notification texts go through the script parser, the way a `notify` line reaches the app.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "ads/gestion_publi.h"
+#include "app/screens.h"
 #include "app/transition.h"
 #include "cli/script.h"
 #include "app/app.h"
@@ -27,13 +29,22 @@ constexpr const char* kKinds[] = {
     "InterstitialLoaded",  "InterstitialLoadFailed", "ReviewResult",
     "SomethingElse",       ""};
 
-// Places worth touching: the main menu's corner icons, its exit dialog, the test buttons and the
-// option pictures.
+// Places worth touching: the corner icons, the exit dialog (its exit button included), the test
+// buttons, low on the instructions and the result, the option pictures, the rate prompt's and
+// the options overlay's buttons.
 constexpr double kSpots[][2] = {{48, 48},   {552, 48},  {170, 500}, {430, 500}, {300, 770},
-                                {300, 330}, {300, 500}, {300, 670}, {155, 450}, {445, 750}};
+                                {300, 330}, {300, 500}, {300, 670}, {300, 840}, {300, 950},
+                                {155, 450}, {445, 450}, {155, 750}, {445, 750}, {170, 660},
+                                {430, 660}, {300, 240}, {300, 440}, {300, 640}};
 
-// Enough for the splash, the main menu and its exit dialog; more only slows every input down.
-constexpr int kMaxFrames = 250;
+// Screens a transition may be started to, as the app's own controls start them: the ones where
+// the ad manager decides something (the banner on the menu, the interstitial on the selection).
+constexpr int kJumps[] = {room_menu, room_menu_tests};
+
+// Enough for several transitions (20 frames each) and the splash's first ones; the splash need
+// not be played to its end, since a transition can be started from it. More frames only slow
+// every input down.
+constexpr int kMaxFrames = 100;
 
 nlohmann::json AnyValue(FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange(0, 5)) {
@@ -91,6 +102,7 @@ void CheckInvariants(QuietApp& h) {
   Check(h.rt().all<fade>().size() <= 1, "at most one fade");
   const auto& m = *managers.front();
   Check(m.intersticial_cargado == 0 || m.intersticial_cargado == 1, "intersticial_cargado is 0 or 1");
+  Check(m.contador_publi >= 0 && m.contador_publi <= 14, "contador_publi within 0..14");
   auto word = [](const std::string& w, bool status) {
     return w == "UNKNOWN" || (status ? (w == "NOT_REQUIRED" || w == "REQUIRED" || w == "OBTAINED")
                                      : (w == "NON_PERSONALIZED" || w == "PERSONALIZED" || w == "DECLINED"));
@@ -115,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   };
   while (in.remaining_bytes() > 0 && frames < kMaxFrames && !h.rt().ended()) {
-    switch (in.ConsumeIntegralInRange(0, 8)) {
+    switch (in.ConsumeIntegralInRange(0, 10)) {
       case 0:
       case 1: h.notifications.Push(KnownKind(in)); break;
       case 2: {
@@ -137,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fake.interstitial_loaded = in.ConsumeBool();
         break;
       case 5: run(in.ConsumeIntegralInRange(1, 8)); break;
-      case 6: run(110); break;  // past the splash
+      case 6: run(22); break;  // a whole transition
       case 7: {
         const auto& s = kSpots[in.ConsumeIntegralInRange<size_t>(0, std::size(kSpots) - 1)];
         h.Frame({{InputEvent::Type::down, s[0], s[1]}, {InputEvent::Type::up, s[0], s[1]}});
@@ -145,6 +157,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckInvariants(h);
         break;
       }
+      case 8:
+        start_transition(h.rt(), kJumps[in.ConsumeIntegralInRange<size_t>(0, std::size(kJumps) - 1)]);
+        break;
+      case 9:  // the count as screen changes leave it (the main menu caps it at 8; 10 is due)
+        if (auto* m = h.rt().first<gestion_publi>()) m->contador_publi = in.ConsumeIntegralInRange(0, 10);
+        break;
       default:
         h.Frame({{InputEvent::Type::back}});
         ++frames;

@@ -1,7 +1,9 @@
-// The round table from bytes; a table that loads is read back for every test and round.
+// The round table from bytes; a table that loads is read back for every test and round. A refusal
+// is one line that starts with the file's name.
 #include <cstdint>
 
 #include "fuzz/bytes_file.h"
+#include "fuzz/message_check.h"
 #include "quiz/round_table.h"
 #include "text/content_error.h"
 
@@ -12,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const RoundTable t = RoundTable::Load(file.Hold(data, size));
     for (int test = 0; test <= 5; ++test)
       for (int round = 0; round <= 11; ++round) t.row(test, round);
-  } catch (const ContentError&) {
+  } catch (const ContentError& e) {
+    fuzz::CheckMessage(e.what(), file.path());
   }
   return 0;
 }
