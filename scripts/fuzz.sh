@@ -4,8 +4,12 @@
 # input of fuzz/regressions/TARGET/, then fuzzing for SECONDS (default 30) from its seed corpus
 # fuzz/corpus/TARGET/ and what earlier runs added in build-fuzz/corpus/TARGET/.
 #   FUZZ_TARGETS="fuzz_script ..."  only these targets
-#   FUZZ_JOBS=N                     libFuzzer's fork mode with N jobs per target: a crash is
-#                                   recorded and fuzzing goes on (for long campaigns)
+#   FUZZ_JOBS=N                     N processes per target sharing its corpus (libFuzzer's
+#                                   -jobs/-workers), each for SECONDS: a crash ends only its own
+#                                   process (for long campaigns; each process logs to
+#                                   build-fuzz/TARGET.jobs/fuzz-K.log)
+#   FUZZ_RUNS=N                     stop a target after about N inputs in all (with FUZZ_JOBS,
+#                                   N/FUZZ_JOBS each), or after SECONDS, whichever comes first
 #   FUZZ_COVERAGE=1                 instead of fuzzing, builds with source coverage (into
 #                                   build-fuzz-cov/) and reports the lines each target's corpus
 #                                   reaches in the app's own files
@@ -88,13 +92,31 @@ for t in "${targets[@]}"; do
   fi
   args=(-max_total_time="$seconds" -print_final_stats=1 -dict="$root/fuzz/dict/$(dict_of "$t").dict"
         -artifact_prefix="$art/")
-  if [ -n "$jobs" ]; then args+=(-fork="$jobs" -ignore_crashes=1); fi
   status=0
-  "$build/$t" "${args[@]}" "$work" "$root/fuzz/corpus/$t" > "$log" 2>&1 || status=$?
-  runs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
-  cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -1)
+  start=$(date +%s)
+  if [ -n "$jobs" ]; then
+    [ -n "${FUZZ_RUNS:-}" ] && args+=(-runs=$(( (FUZZ_RUNS + jobs - 1) / jobs )))
+    rm -rf "$build/$t.jobs"
+    mkdir -p "$build/$t.jobs"
+    (cd "$build/$t.jobs" && "$build/$t" "${args[@]}" -jobs="$jobs" -workers="$jobs" \
+      "$work" "$root/fuzz/corpus/$t" > "$log" 2>&1) || status=$?
+    # Each process's last status line counts its inputs; the highest coverage of them is shown.
+    runs=0
+    for j in "$build/$t.jobs"/fuzz-*.log; do
+      n=$(grep -oE '^#[0-9]+' "$j" | tail -1 | tr -d '#')
+      runs=$((runs + ${n:-0}))
+      grep -qE "ERROR|runtime error|deadly signal" "$j" && status=1
+    done
+    cov=$(cat "$build/$t.jobs"/fuzz-*.log | grep -oE 'cov: [0-9]+' | sort -t' ' -k2 -n | tail -1)
+  else
+    [ -n "${FUZZ_RUNS:-}" ] && args+=(-runs="$FUZZ_RUNS")
+    "$build/$t" "${args[@]}" "$work" "$root/fuzz/corpus/$t" > "$log" 2>&1 || status=$?
+    runs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
+    cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -1)
+  fi
+  took=$(( $(date +%s) - start ))
   crashes=$(find "$art" -type f | wc -l)
-  echo "fuzz: $t: ${runs:-0} inputs in ${seconds}s, ${cov:-cov: ?}, $crashes crashing inputs"
+  echo "fuzz: $t: ${runs:-0} inputs in ${took}s (${jobs:-1} processes), ${cov:-cov: ?}, $crashes crashing inputs"
   if [ "$status" -ne 0 ] || [ "$crashes" -gt 0 ]; then
     echo "fuzz: $t: crashed (log $log, inputs in $art)" >&2
     grep -E "ERROR|SUMMARY|what\(\)|runtime error" "$log" | head -6 >&2

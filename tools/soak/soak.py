@@ -54,6 +54,13 @@ CONTROLS = {
 }
 OPTIONS = ["btn_img_opcion1", "btn_img_opcion2", "btn_img_opcion3", "btn_img_opcion4"]
 EXIT_BUTTON = (300, 770, "btn_no_app")  # never touched
+# Rows of y (and x) that no control covers: below the fourth test button (its box ends at 905)
+# and above the banner (from 986); and the gap inside the first promotion link between the
+# second and third test buttons (565 to 605), below option picture 1 (its box ends near 584).
+MOVE_ON_Y = (920, 975)
+BETWEEN_BUTTONS = ((80, 260), (592, 600))
+# The warm-up: one whole test of each, in order, right after the splash; memory is judged after.
+WARM_UP_TESTS = [1, 2, 3, 4]
 
 NOTIFICATION_KINDS = [
     "AdsInitialized", "ConsentInfoUpdated", "ConsentInfoUpdateFailed", "ConsentFormLoaded",
@@ -107,9 +114,11 @@ class Writer:
     def safe(self, x, y):
         return 0 <= x <= 600 and 0 <= y <= 1080 and not inside(self.forbidden, x, y)
 
-    def point_on(self, kind):
-        """A point well inside one of the control's pictures, clear of the exit button."""
-        x, y, picture = self.rng.choice(CONTROLS[kind])
+    def point_on(self, kind, which=None):
+        """A point well inside one of the control's pictures (the `which`-th place, or any),
+        clear of the exit button."""
+        places = CONTROLS[kind]
+        x, y, picture = places[which] if which is not None else self.rng.choice(places)
         w, h = picture_size(picture)
         for _ in range(20):
             px = round(x + self.rng.uniform(-0.3, 0.3) * w)
@@ -117,6 +126,12 @@ class Writer:
             if self.safe(px, py):
                 return px, py
         return (x, y) if self.safe(x, y) else (x, 1000)
+
+    def between_buttons(self):
+        """A point on the exit dialog's first promotion link (which closes the dialog) that lies
+        between the test selection's second and third buttons and below option picture 1, so
+        that on those screens it touches nothing."""
+        return (self.rng.randint(*BETWEEN_BUTTONS[0]), self.rng.randint(*BETWEEN_BUTTONS[1]))
 
     def anywhere(self):
         while True:
@@ -127,21 +142,35 @@ class Writer:
     def tap(self, p):
         self.at(self.frame, f"tap {p[0]} {p[1]}")
 
-    def play(self):
-        """One whole test, from the main menu (or wherever the app is) back to the test selection."""
+    def low(self):
+        """A point low on the screen, clear of every control and of the banner: a tap there
+        moves on from the instructions and the result and does nothing elsewhere."""
+        return (self.rng.randint(100, 500), self.rng.randint(MOVE_ON_Y[0], MOVE_ON_Y[1]))
+
+    def play(self, test=None):
+        """One whole test of `test` (or one picked at random), from the main menu, its exit
+        dialog or the test selection back to the test selection."""
         r = self.rng
-        self.at(self.frame, "ui close")        # an interstitial in the way
-        self.tap(self.point_on("link_app_promo1"))  # closes an open exit dialog; else leaves the menu
+        test = test or r.randint(1, 4)
+        self.at(self.frame, "ui close")                      # an interstitial in the way
+        self.at(self.frame, "ui " + r.choice(["consent", "decline"]))  # the consent form
+        self.tap(self.between_buttons())   # closes an open exit dialog; else leaves the menu
         self.wait(r.randint(30, 45))
-        self.tap(self.point_on("boton_chico"))
+        self.at(self.frame, "ui close")                      # shown on arriving at the selection
+        # "No" closes an open rate prompt; with none open it is on test 3's button, and the
+        # chosen test's button touched a few frames later, while that transition still runs,
+        # decides the test all the same.
+        self.tap(self.point_on("boton_novota5"))
+        self.wait(r.randint(2, 6))
+        self.tap(self.point_on("boton_chico", test - 1))
         self.wait(r.randint(30, 45))
-        self.tap((r.randint(100, 500), r.randint(880, 1000)))  # the instructions, once readable
+        self.tap(self.low())  # the instructions, once readable
         self.wait(r.randint(30, 45))
         for _ in range(10):
             self.tap(self.point_on(r.choice(OPTIONS)))
             self.wait(r.randint(60, 75))  # check mark, 30 frames, then the transition
         self.wait(r.randint(20, 40))
-        self.tap((r.randint(100, 500), r.randint(880, 1000)))  # leave the result
+        self.tap(self.low())  # leave the result
         self.wait(r.randint(25, 40))
 
     def chaos(self):
@@ -183,7 +212,10 @@ class Writer:
             self.wait(r.randint(1, 25))
 
     def build(self):
-        self.wait(110)  # the splash plays to its end
+        self.wait(125)  # the splash plays to its end and the main menu takes taps
+        for test in WARM_UP_TESTS:
+            self.play(test)
+        self.warm_up_frame = self.frame
         while self.frame <= self.frames:
             if self.rng.random() < 0.6:
                 self.play()
@@ -196,7 +228,10 @@ class Writer:
 
 
 def make_script(frames, seed, state_every):
-    return Writer(random.Random(seed), frames, state_every).build()
+    """The script's text and the frame at which its warm-up ends."""
+    w = Writer(random.Random(seed), frames, state_every)
+    text = w.build()
+    return text, w.warm_up_frame
 
 
 def read_rss(path):
@@ -219,6 +254,10 @@ class Check:
         self.tests_completed = 0
         self.max_objects = 0
         self.max_contador = 0
+        self.above_14 = 0
+        self.count = 0          # contador_publi as the counting rule makes it
+        self.counted = None     # the count just logged, until its screen is logged
+        self.warm_up_s = None
         self.last_frame = 0
         self.ended_by_app = None
         self.misplaced = {}
@@ -246,10 +285,13 @@ class Check:
             self.problem(frame, "no gestion_publi")
         else:
             c = gp.get("contador_publi")
-            if not isinstance(c, int) or not 0 <= c <= 14:
-                self.problem(frame, f"contador_publi {c!r} outside 0..14")
+            if not isinstance(c, int) or c < 0:
+                self.problem(frame, f"contador_publi {c!r} is not a count")
+            elif c != self.count:
+                self.problem(frame, f"contador_publi {c} where the counting rule gives {self.count}")
             else:
                 self.max_contador = max(self.max_contador, c)
+                self.above_14 += c > 14
         objects = s.get("objects") or []
         self.max_objects = max(self.max_objects, len(objects))
         if len(objects) > MAX_OBJECTS:
@@ -270,6 +312,30 @@ class Check:
         if (s.get("fade") is None) != (counts.get("fade", 0) == 0):
             self.problem(frame, "the fade entry and the object list disagree")
 
+    def log(self, frame, text):
+        """Follows the ad manager's count of screen changes from its debug lines: each counted
+        change logs the count it found, then the screen entered; a count of 10 or more on the
+        test selection starts again from 0, any other adds one."""
+        if text.startswith("Num publi: "):
+            try:
+                found = int(text.split(": ", 1)[1])
+            except ValueError:
+                self.problem(frame, f"debug line {text!r} carries no count")
+                return
+            if found != self.count:
+                self.problem(frame, f"the ad manager counted from {found} where the counting rule gives {self.count}")
+            self.counted = found
+        elif text.startswith("Room: ") and self.counted is not None:
+            room = text.split(": ", 1)[1]
+            self.count = 0 if self.counted >= 10 and room == "room_menu_tests" else self.counted + 1
+            self.counted = None
+
+    def switch(self, target):
+        if target == "room_menu":
+            self.count = min(self.count, 8)  # the main menu caps the count on every entry
+        elif target == "room_portada":
+            self.count = 0  # the app started afresh, with a new ad manager
+
     def trace(self, path):
         with open(path) as f:
             for number, line in enumerate(f, 1):
@@ -288,17 +354,25 @@ class Check:
                         self.problem(frame, f"switch to {target!r}, not one of the six")
                     else:
                         self.switches[target] += 1
+                        self.switch(target)
                         if target == "room_resultado":
                             self.tests_completed += 1
+                elif "log" in e:
+                    self.log(frame, e["log"])
                 elif e.get("call") == "EndApp":
                     self.ended_by_app = frame
 
-    def rss(self, samples, limit_kb):
-        """Growth after warm-up (the first tenth of the run, at least WARM_UP_S seconds, in which
-        every screen is first drawn): the highest later sample over the first later one."""
+    def rss(self, samples, limit_kb, warm_up_frame=0):
+        """Growth after warm-up: the highest later sample over the first later one. The warm-up
+        is the script's first episodes, which play each test once and so draw every screen and
+        picture for the first time (its frame turned into seconds at the run's mean speed, with
+        a tenth more for safety), and at least the first tenth of the run and WARM_UP_S."""
         if not samples:
             return None
-        after = [kb for t, kb in samples if t >= max(0.1 * samples[-1][0], WARM_UP_S)]
+        end = samples[-1][0]
+        warm_s = 1.1 * warm_up_frame * end / self.last_frame if self.last_frame else 0.0
+        self.warm_up_s = max(0.1 * end, WARM_UP_S, warm_s)
+        after = [kb for t, kb in samples if t >= self.warm_up_s]
         if len(after) < 10:
             return None
         growth = max(after) - after[0]
@@ -310,11 +384,13 @@ class Check:
         out = [f"frames run: {self.last_frame} of {frames}; state entries checked: {self.states}",
                f"tests completed (arrivals on room_resultado): {self.tests_completed}",
                "screens visited (switches): " + ", ".join(f"{s} {n}" for s, n in self.switches.items()),
-               f"most objects at once: {self.max_objects}; highest contador_publi: {self.max_contador}"]
+               f"most objects at once: {self.max_objects}; highest contador_publi: {self.max_contador} "
+               f"(above 14 in {self.above_14} state entries)"]
         if rss:
-            out.append(f"RSS after warm-up: {rss[0]} kB, highest {rss[1]} kB, growth {rss[2]} kB")
+            out.append(f"RSS after warm-up ({self.warm_up_s:.0f} s): {rss[0]} kB, highest {rss[1]} kB, "
+                       f"growth {rss[2]} kB")
         else:
-            out.append(f"RSS not judged: the run is too short to leave its {WARM_UP_S:g} s warm-up")
+            out.append("RSS not judged: the run is too short to leave its warm-up")
         for kind, (x, y) in sorted(self.misplaced.items()):
             out.append(f"warning: {kind} stands at ({x:g}, {y:g}), not where the script touches it")
         if self.ended_by_app is not None:
@@ -336,8 +412,9 @@ def run(args):
     trace = os.path.join(args.out, "trace.jsonl")
     rss_path = os.path.join(args.out, "rss.txt")
     storage = os.path.join(args.out, "storage")
+    text, warm_up_frame = make_script(args.frames, args.seed, args.state_every)
     with open(script, "w") as f:
-        f.write(make_script(args.frames, args.seed, args.state_every))
+        f.write(text)
     lang = args.lang or LANGUAGES[args.seed % len(LANGUAGES)]
     cmd = [args.bin, "--headless", "--frames", str(args.frames), "--seed", str(args.seed),
            "--lang", lang, "--script", script, "--trace", trace, "--storage", storage,
@@ -361,7 +438,7 @@ def run(args):
             tail = f.read()[-2000:]
         check.problem(0, f"exit code {proc.returncode}: {tail.strip()}")
     check.trace(trace)
-    rss = check.rss(read_rss(rss_path), args.rss_limit_kb)
+    rss = check.rss(read_rss(rss_path), args.rss_limit_kb, warm_up_frame)
     print(f"soak: {args.frames} frames, seed {args.seed}, language {lang}, {seconds:.1f} s "
           f"({args.frames / seconds:.0f} frames/s); files in {args.out}")
     report = check.report(args.frames, rss)
@@ -381,6 +458,7 @@ def main():
     c.add_argument("--frames", type=int, default=0)
     c.add_argument("--rss")
     c.add_argument("--rss-limit-kb", type=int)
+    c.add_argument("--warm-up-frame", type=int, default=0, help="the frame the script's warm-up ends")
     r = sub.add_parser("run")
     r.add_argument("--bin", required=True)
     r.add_argument("--frames", type=int, required=True)
@@ -392,12 +470,12 @@ def main():
     r.add_argument("--rss-limit-kb", type=int, help="fail when RSS grows more after warm-up")
     a = p.parse_args()
     if a.what == "script":
-        sys.stdout.write(make_script(a.frames, a.seed, a.state_every))
+        sys.stdout.write(make_script(a.frames, a.seed, a.state_every)[0])
         return 0
     if a.what == "check":
         check = Check()
         check.trace(a.trace)
-        rss = check.rss(read_rss(a.rss), a.rss_limit_kb)
+        rss = check.rss(read_rss(a.rss), a.rss_limit_kb, a.warm_up_frame)
         print(check.report(a.frames or check.last_frame, rss))
         return 1 if check.problems else 0
     return run(a)
