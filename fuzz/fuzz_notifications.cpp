@@ -102,7 +102,10 @@ void CheckInvariants(QuietApp& h) {
   Check(h.rt().all<fade>().size() <= 1, "at most one fade");
   const auto& m = *managers.front();
   Check(m.intersticial_cargado == 0 || m.intersticial_cargado == 1, "intersticial_cargado is 0 or 1");
-  Check(m.contador_publi >= 0 && m.contador_publi <= 14, "contador_publi within 0..14");
+  // The count only grows by one a change or starts again; above 14 is reachable (changes that
+  // land elsewhere than the test selection add one however high it is).
+  Check(m.contador_publi >= 0, "contador_publi is not negative");
+  Check(m.num_fades_publi == 0 || m.num_fades_publi == 10, "num_fades_publi is 0 or 10");
   auto word = [](const std::string& w, bool status) {
     return w == "UNKNOWN" || (status ? (w == "NOT_REQUIRED" || w == "REQUIRED" || w == "OBTAINED")
                                      : (w == "NON_PERSONALIZED" || w == "PERSONALIZED" || w == "DECLINED"));

@@ -6,10 +6,12 @@
   soak.py run --bin VELLARO --frames N --out DIR [--seed S] [--rss-limit-kb K]
                                               both, with the app run in between
 
-The script mixes two kinds of episode. A play episode walks the usual road: it leaves the main
-menu, picks a test, taps through its instructions, answers its ten rounds on the option pictures
-and leaves the result screen, with the pauses the screens need; it does not know where the app
-is, so a road that starts out of step falls into step a few taps later. A chaos burst touches
+The script mixes two kinds of episode. A play episode walks the usual road: it closes what may
+stand in the way (an interstitial, the consent form, the exit dialog, the rate prompt), leaves
+the main menu, picks a test, taps through its instructions, answers its ten rounds on the option
+pictures and leaves the result screen, with the pauses the screens need; it does not know where
+the app is, so a road that starts out of step falls into step a few taps later. The first four
+play each test once, in order: the warm-up, after which memory is judged. A chaos burst touches
 anywhere and on every known control, drags (down/up pairs that are not taps), presses the back
 key, and sends ads notifications, ads settings and answers to the simulated ads screens.
 No touch ever lands on the exit dialog's exit button, which would end the run.
