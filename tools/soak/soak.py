@@ -365,22 +365,27 @@ class Check:
                     self.ended_by_app = frame
 
     def rss(self, samples, limit_kb, warm_up_frame=0):
-        """Growth after warm-up: the highest later sample over the first later one. The warm-up
-        is the script's first episodes, which play each test once and so draw every screen and
-        picture for the first time (its frame turned into seconds at the run's mean speed, with
-        a tenth more for safety), and at least the first tenth of the run and WARM_UP_S."""
+        """Growth after warm-up: the highest sample after the first window that follows the
+        warm-up over the highest in that window (a window is a tenth of the run). Peaks are
+        compared, not single samples, since the app's caches of composed text and glyphs give
+        memory back and take it again as they evict. The warm-up is the script's first
+        episodes, which play each test once and so draw every screen and picture for the first
+        time (its frame turned into seconds at the run's mean speed, with a tenth more for
+        safety), and at least the first tenth of the run and WARM_UP_S."""
         if not samples:
             return None
         end = samples[-1][0]
         warm_s = 1.1 * warm_up_frame * end / self.last_frame if self.last_frame else 0.0
         self.warm_up_s = max(0.1 * end, WARM_UP_S, warm_s)
-        after = [kb for t, kb in samples if t >= self.warm_up_s]
-        if len(after) < 10:
+        window = 0.1 * end
+        first = [kb for t, kb in samples if self.warm_up_s <= t < self.warm_up_s + window]
+        later = [kb for t, kb in samples if t >= self.warm_up_s + window]
+        if len(first) < 5 or len(later) < 5:
             return None
-        growth = max(after) - after[0]
+        growth = max(0, max(later) - max(first))
         if limit_kb is not None and growth > limit_kb:
             self.problem(self.last_frame, f"RSS grew {growth} kB after warm-up (limit {limit_kb} kB)")
-        return after[0], max(after), growth
+        return max(first), max(later), growth
 
     def report(self, frames, rss):
         out = [f"frames run: {self.last_frame} of {frames}; state entries checked: {self.states}",
@@ -389,8 +394,8 @@ class Check:
                f"most objects at once: {self.max_objects}; highest contador_publi: {self.max_contador} "
                f"(above 14 in {self.above_14} state entries)"]
         if rss:
-            out.append(f"RSS after warm-up ({self.warm_up_s:.0f} s): {rss[0]} kB, highest {rss[1]} kB, "
-                       f"growth {rss[2]} kB")
+            out.append(f"RSS after warm-up ({self.warm_up_s:.0f} s): highest {rss[0]} kB in the next tenth "
+                       f"of the run, {rss[1]} kB after it, growth {rss[2]} kB")
         else:
             out.append("RSS not judged: the run is too short to leave its warm-up")
         for kind, (x, y) in sorted(self.misplaced.items()):

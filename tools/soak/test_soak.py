@@ -123,12 +123,16 @@ class TraceCheck(unittest.TestCase):
         c, report = check_of(base, rss=flat, limit=1024)
         self.assertEqual(c.problems, [], report)
         c, report = check_of(base, rss=growing, limit=1024)
-        self.assertTrue(any("RSS grew 3900 kB" in p for p in c.problems), report)
+        self.assertTrue(any("RSS grew 3300 kB" in p for p in c.problems), report)
         # Growth within the script's own warm-up (here its first 60 of 100 frames) is not judged.
         late = warm + [(soak.WARM_UP_S + t * 0.5, 54000 + min(t, 20) * 100) for t in range(40)]
         c, report = check_of(base, rss=late, limit=1024)
         self.assertTrue(any("RSS grew" in p for p in c.problems), report)
         c, report = check_of(base, rss=late, limit=1024, warm_up_frame=60)
+        self.assertEqual(c.problems, [], report)
+        # A cache that gives memory back and takes it again is flat: peaks are compared.
+        evicting = warm + [(soak.WARM_UP_S + t * 0.5, 54000 - (t % 7) * 900) for t in range(40)]
+        c, report = check_of(base, rss=evicting, limit=1024)
         self.assertEqual(c.problems, [], report)
 
 
