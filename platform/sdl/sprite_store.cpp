@@ -38,6 +38,9 @@ constexpr long kOnDemandKeepFrames = 90;
 // The loader waits while this many bytes of decoded pixels still wait for their textures, so a
 // short run does not hold every picture decoded at once.
 constexpr std::size_t kBacklogBytes = 6 << 20;
+// Pictures drawn stretched to at least this many pixels keep their stretched copy (smaller ones,
+// such as the hearts at ever-changing scales, cost little to stretch anew).
+constexpr int kStretchedMinPixels = 128 * 128;
 
 unsigned WorkerCount() {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -53,8 +56,10 @@ SpriteStore::~SpriteStore() {
     room_.notify_all();
   }
   Join();
-  for (auto& p : pictures_)
+  for (auto& p : pictures_) {
     if (p.texture) SDL_DestroyTexture(p.texture);
+    DropStretched(p);
+  }
 }
 
 void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& required,
@@ -271,6 +276,7 @@ void SpriteStore::NextFrame() {
     if (frame_ - p.last_drawn > kOnDemandKeepFrames) {
       SDL_DestroyTexture(p.texture);
       p.texture = nullptr;
+      DropStretched(p);
       it = on_demand_textures_.erase(it);
     } else {
       ++it;
@@ -323,14 +329,56 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
     BlendDirect(p, a, static_cast<int>(left), static_cast<int>(top));
     return;
   }
+  const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+  const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+  // Only wholly inside the frame: SDL clips a stretched copy's source with its own rounding.
+  if (direct_ && pixels_per_unit == 1 && !flip && (dw != p.w || dh != p.h) && dw * dh >= kStretchedMinPixels &&
+      left >= 0 && top >= 0 && right <= direct_->w && bottom <= direct_->h) {
+    if (SDL_Texture* stretched = Stretched(p, dw, dh)) texture = stretched;
+  }
   SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(a));
   if (p.opaque) SDL_SetTextureBlendMode(texture, a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   if (flip) {
     SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   } else {
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
   }
+}
+
+void SpriteStore::DropStretched(Picture& p) {
+  if (p.stretched) SDL_DestroyTexture(p.stretched);
+  p.stretched = nullptr;
+  p.stretched_w = p.stretched_h = 0;
+}
+
+SDL_Texture* SpriteStore::Stretched(Picture& p, int w, int h) {
+  if (p.stretched && p.stretched_w == w && p.stretched_h == h) return p.stretched;
+  DropStretched(p);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!t) return nullptr;
+  void *from = nullptr, *to = nullptr;
+  int from_pitch = 0, to_pitch = 0;
+  bool ok = false;
+  if (SDL_LockTexture(p.texture, nullptr, &from, &from_pitch) == 0) {
+    if (SDL_LockTexture(t, nullptr, &to, &to_pitch) == 0) {
+      SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(from, p.w, p.h, 32, from_pitch, SDL_PIXELFORMAT_ARGB8888);
+      SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, to_pitch, SDL_PIXELFORMAT_ARGB8888);
+      ok = src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
+      SDL_FreeSurface(src);
+      SDL_FreeSurface(dst);
+      SDL_UnlockTexture(t);
+    }
+    SDL_UnlockTexture(p.texture);
+  }
+  if (!ok) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  p.stretched = t;
+  p.stretched_w = w;
+  p.stretched_h = h;
+  return t;
 }
 
 #if VELLARO_HAS_PIXMAN

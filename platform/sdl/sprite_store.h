@@ -78,6 +78,9 @@ class SpriteStore {
     // Drawing thread only:
     SDL_Texture* texture = nullptr;
     long last_drawn = 0;
+    // Headless only: the picture stretched to the size it was last drawn at (see Stretched).
+    SDL_Texture* stretched = nullptr;
+    int stretched_w = 0, stretched_h = 0;
   };
 
   // Reads and decodes picture i (any thread; mutex_ not held). On-demand pictures keep their
@@ -110,6 +113,11 @@ class SpriteStore {
   std::size_t unchecked_ = 0;           // pictures not yet decoded once
   bool keep_pixels_ = true;             // false once the run no longer draws
   bool faulty_ = false;                 // some picture failed
+  // Picture p stretched to w×h, made once and kept while p is drawn at that size, or null.
+  // SDL's software renderer stretches a blended picture into a fresh surface on every copy and
+  // then blends that; this keeps the stretched surface, so the frame is the same to the bit.
+  SDL_Texture* Stretched(Picture& p, int w, int h);
+  static void DropStretched(Picture& p);
   // Blends picture p, at opacity a (below 255), into direct_ with its top left at (x, y).
   void BlendDirect(const Picture& p, int a, int x, int y);
 
