@@ -124,6 +124,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   }
   impl->Stamp("renderer");
   impl->sprites->SetRenderer(impl->renderer, impl->target);
+  // Headless frames follow one another at once and would overtake the loader on the first
+  // pictures (frame 2 would wait for them); a window's first frames are paced, so there the
+  // loader is done long before they are drawn and waiting here would only delay the window.
+  if (options.headless) impl->sprites->Prepare(options.first_sprites);
   impl->text->SetRenderer(impl->renderer);
   impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
   impl->UpdateScale();

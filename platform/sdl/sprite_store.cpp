@@ -308,6 +308,11 @@ SDL_Texture* SpriteStore::Ready(std::size_t i) {
   return p.texture;
 }
 
+void SpriteStore::Prepare(const std::vector<std::string>& names) {
+  for (const auto& name : names)
+    if (const auto it = by_name_.find(name); it != by_name_.end()) Ready(it->second);
+}
+
 void SpriteStore::Draw(const std::string& name, double x, double y, double xscale, double yscale,
                        double alpha, double pixels_per_unit) {
   const auto it = by_name_.find(name);

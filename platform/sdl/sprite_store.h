@@ -41,6 +41,8 @@ class SpriteStore {
   // surface when it is the headless software renderer: pictures drawn at their own size with an
   // opacity below 1 are then blended straight into it by pixman (see Draw).
   void SetRenderer(SDL_Renderer* renderer, SDL_Surface* direct);
+  // Decodes (or waits for) these pictures and makes their textures now.
+  void Prepare(const std::vector<std::string>& names);
   // Once a frame: makes textures of newly decoded pictures, a frame's share at a time, and drops
   // the textures of on-demand pictures not drawn lately.
   void NextFrame();
