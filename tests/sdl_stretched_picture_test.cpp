@@ -1,9 +1,11 @@
-// A picture drawn stretched on the headless frame keeps its stretched copy between frames: the
-// frames must stay exactly what SDL's software renderer draws from the picture itself.
+// A picture drawn stretched on the headless frame keeps its stretched copy between frames and is
+// blended by pixman: the frames must stay what SDL's software renderer draws from the picture
+// itself, up to the rounding of 8-bit blending (pixman rounds where SDL truncates).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -58,6 +60,8 @@ std::vector<Uint32> Reference(int cx, int cy, int w, int h, Uint8 alpha) {
   return out;
 }
 
+constexpr int kTolerance = 3;
+
 TEST(SdlStretchedPictureTest, FramesMatchSdlsOwnStretchingFrameAfterFrame) {
   TempAssets assets;
   assets.Png("spr_grad", kSide, kSide, Pixel);
@@ -84,7 +88,8 @@ TEST(SdlStretchedPictureTest, FramesMatchSdlsOwnStretchingFrameAfterFrame) {
         const Color got = backend->PixelAt(x, y);
         const Uint32 w = want[static_cast<std::size_t>(y) * 600 + x];
         const Color exp{static_cast<int>(w >> 16 & 255), static_cast<int>(w >> 8 & 255), static_cast<int>(w & 255)};
-        if (got.r != exp.r || got.g != exp.g || got.b != exp.b) {
+        if (std::abs(got.r - exp.r) > kTolerance || std::abs(got.g - exp.g) > kTolerance ||
+            std::abs(got.b - exp.b) > kTolerance) {
           ADD_FAILURE() << "pixel " << x << "," << y << ": got (" << got.r << "," << got.g << "," << got.b
                         << "), want (" << exp.r << "," << exp.g << "," << exp.b << ")";
           ++differ;

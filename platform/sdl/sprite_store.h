@@ -64,6 +64,10 @@ class SpriteStore {
   void Draw(const std::string& name, double x, double y, double xscale, double yscale, double alpha,
             double pixels_per_unit);
   std::optional<ImageSize> Size(const std::string& name);
+  // Whether Draw with these arguments (at one pixel per unit) would cover [0, w) × [0, h) with
+  // opaque pixels: a fully opaque picture, at full opacity, that can be drawn.
+  bool CoversOpaquely(const std::string& name, double x, double y, double xscale, double yscale, double alpha,
+                      int w, int h);
 
  private:
   enum class State { pending, working, decoded, checked, failed };
@@ -120,8 +124,8 @@ class SpriteStore {
   // then blends that; this keeps the stretched surface, so the frame is the same to the bit.
   SDL_Texture* Stretched(Picture& p, int w, int h);
   static void DropStretched(Picture& p);
-  // Blends picture p, at opacity a (below 255), into direct_ with its top left at (x, y).
-  void BlendDirect(const Picture& p, int a, int x, int y);
+  // Blends a w×h picture texture at opacity a into direct_ with its top left at (x, y).
+  void BlendDirect(SDL_Texture* texture, int w, int h, bool opaque, int a, int x, int y);
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* direct_ = nullptr;
