@@ -27,7 +27,7 @@ using namespace vellaro;
 using Clock = std::chrono::steady_clock;
 
 const std::string kAssets(build::kAssetsSourceDir);
-constexpr long kFrames = 420;
+constexpr long kFrames = 1200;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 

@@ -148,6 +148,38 @@ TEST_F(SdlDrawTest, BeginFrameClearsToBlack) {
   EXPECT_TRUE(Near(backend_->PixelAt(300, 540), kBlack, 0));
 }
 
+// The clear is left out only under an opaque picture over the whole frame: nothing of the last
+// frame may show through anything else.
+TEST(SdlClearTest, NothingOfTheLastFrameShowsThroughWhatIsDrawnFirst) {
+  TempAssets assets;
+  assets.SolidPng("spr_full", 600, 1080, {0, 0, 200, 255});
+  assets.SolidPng("spr_full_clear", 600, 1080, {0, 0, 200, 128});
+  assets.SolidPng("spr_small", 600, 1000, {0, 0, 200, 255});
+  auto backend = SdlBackend::Create({true, assets.path(), {"spr_full", "spr_full_clear", "spr_small"}});
+  struct Case {
+    const char* sprite;
+    double alpha;
+    Color centre, bottom;  // pixels (300, 540) and (300, 1060)
+  } cases[] = {
+      {"spr_full", 1, {0, 0, 200}, {0, 0, 200}},
+      {"spr_full", 0.5, {0, 0, 100}, {0, 0, 100}},
+      {"spr_full_clear", 1, {0, 0, 100}, {0, 0, 100}},
+      {"spr_small", 1, {0, 0, 200}, kBlack},
+      {"spr_unknown", 1, kBlack, kBlack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    backend->BeginFrame();
+    backend->Rect(0, 0, 600, 1080, kWhite, 1);
+    backend->EndFrame();
+    backend->BeginFrame();
+    backend->Sprite(c.sprite, 300, 540, 1, 1, c.alpha);
+    EXPECT_TRUE(Near(backend->PixelAt(300, 540), c.centre, 2));
+    EXPECT_TRUE(Near(backend->PixelAt(300, 1060), c.bottom, 2));
+    backend->EndFrame();
+  }
+}
+
 TEST_F(SdlDrawTest, SavePngWritesTheFrame) {
   backend_->Rect(0, 0, 300, 1080, kWhite, 1);
   const std::string path = assets_ / "shot.png";

@@ -124,6 +124,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   }
   impl->Stamp("renderer");
   impl->sprites->SetRenderer(impl->renderer, impl->target);
+  // Headless frames follow one another at once and would overtake the loader on the first
+  // pictures (frame 2 would wait for them); a window's first frames are paced, so there the
+  // loader is done long before they are drawn and waiting here would only delay the window.
+  if (options.headless) impl->sprites->Prepare(options.first_sprites);
   impl->text->SetRenderer(impl->renderer);
   impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
   impl->UpdateScale();
@@ -135,7 +139,20 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlBackend::~SdlBackend() = default;
 
+void SdlBackend::Impl::ClearIfPending() {
+  if (!clear_pending) return;
+  clear_pending = false;
+  if (!held.empty()) {
+    const HeldSprite& h = held.front();
+    if (scale == 1 && sprites->CoversOpaquely(h.name, h.x, h.y, h.xscale, h.yscale, h.alpha, kWidth, frame_h)) return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+}
+
 void SdlBackend::Impl::FlushDrawing() {
+  ClearIfPending();
   for (const HeldSprite& h : held) sprites->Draw(h.name, h.x, h.y, h.xscale, h.yscale, h.alpha, scale);
   held.clear();
   runs->Flush();  // at most one of the two holds anything: each drawing kind flushes the other
@@ -169,7 +186,10 @@ void SdlBackend::Line(double x1, double y1, double x2, double y2, double width, 
 void SdlBackend::Rect(double x1, double y1, double x2, double y2, Color c, double alpha) {
   const bool covers_frame = std::min(x1, x2) <= 0 && std::min(y1, y2) <= 0 && std::max(x1, x2) >= kWidth &&
                             std::max(y1, y2) >= impl_->frame_h && std::lround(std::clamp(alpha, 0.0, 1.0) * 255) == 255;
-  if (covers_frame) impl_->held.clear();  // hidden under it
+  if (covers_frame) {
+    impl_->held.clear();           // hidden under it
+    impl_->clear_pending = false;  // and it is a clear itself
+  }
   impl_->FlushDrawing();
   // Over the whole frame the rectangle is a clear: the same pixels (a window's letterbox bars
   // are black already), without a drawing pipeline (which a software OpenGL builds on first use).
@@ -231,9 +251,8 @@ void SdlBackend::BeginFrame() {
   impl_->KeepLetterbox();
   impl_->sprites->NextFrame();
   impl_->UpdateScale();
-  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(impl_->renderer);
+  impl_->clear_pending = true;
+  if (!impl_->target) impl_->ClearIfPending();  // a window clears its letterbox bars too
 }
 
 void SdlBackend::ShowToast(const std::string& text) {

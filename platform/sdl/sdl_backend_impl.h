@@ -63,6 +63,10 @@ struct SdlBackend::Impl {
     double x, y, xscale, yscale, alpha;
   };
   std::vector<HeldSprite> held;
+  // Headless: the frame's clear to black waits for the first drawing, which makes it needless
+  // when that drawing is an opaque picture over the whole frame (every screen's background).
+  bool clear_pending = false;
+  void ClearIfPending();
 
   std::string toast;
   Uint64 toast_until = 0;  // SDL ticks, ms

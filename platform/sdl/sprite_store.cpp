@@ -38,6 +38,9 @@ constexpr long kOnDemandKeepFrames = 90;
 // The loader waits while this many bytes of decoded pixels still wait for their textures, so a
 // short run does not hold every picture decoded at once.
 constexpr std::size_t kBacklogBytes = 6 << 20;
+// Pictures drawn stretched to at least this many pixels keep their stretched copy (smaller ones,
+// such as the hearts at ever-changing scales, cost little to stretch anew).
+constexpr int kStretchedMinPixels = 128 * 128;
 
 unsigned WorkerCount() {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -53,8 +56,10 @@ SpriteStore::~SpriteStore() {
     room_.notify_all();
   }
   Join();
-  for (auto& p : pictures_)
+  for (auto& p : pictures_) {
     if (p.texture) SDL_DestroyTexture(p.texture);
+    DropStretched(p);
+  }
 }
 
 void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& required,
@@ -271,6 +276,7 @@ void SpriteStore::NextFrame() {
     if (frame_ - p.last_drawn > kOnDemandKeepFrames) {
       SDL_DestroyTexture(p.texture);
       p.texture = nullptr;
+      DropStretched(p);
       it = on_demand_textures_.erase(it);
     } else {
       ++it;
@@ -302,6 +308,23 @@ SDL_Texture* SpriteStore::Ready(std::size_t i) {
   return p.texture;
 }
 
+void SpriteStore::Prepare(const std::vector<std::string>& names) {
+  for (const auto& name : names)
+    if (const auto it = by_name_.find(name); it != by_name_.end()) Ready(it->second);
+}
+
+bool SpriteStore::CoversOpaquely(const std::string& name, double x, double y, double xscale, double yscale,
+                                 double alpha, int w, int h) {
+  const auto it = by_name_.find(name);
+  if (it == by_name_.end() || std::lround(std::clamp(alpha, 0.0, 1.0) * 255) != 255) return false;
+  if (!Ready(it->second)) return false;
+  const Picture& p = pictures_[it->second];
+  if (!p.opaque) return false;
+  const double pw = p.w * std::abs(xscale), ph = p.h * std::abs(yscale);
+  return SnapToPixel(x - pw / 2, 1) <= 0 && SnapToPixel(y - ph / 2, 1) <= 0 && SnapToPixel(x + pw / 2, 1) >= w &&
+         SnapToPixel(y + ph / 2, 1) >= h;
+}
+
 void SpriteStore::Draw(const std::string& name, double x, double y, double xscale, double yscale,
                        double alpha, double pixels_per_unit) {
   const auto it = by_name_.find(name);
@@ -319,13 +342,22 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
   if (right <= left || bottom <= top) return;
   const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
                       static_cast<float>(bottom - top)};
-  if (direct_ && a < 255 && pixels_per_unit == 1 && xscale == 1 && yscale == 1) {
-    BlendDirect(p, a, static_cast<int>(left), static_cast<int>(top));
+  const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+  const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+  int tw = p.w, th = p.h;
+  // Only wholly inside the frame: SDL clips a stretched copy's source with its own rounding.
+  if (direct_ && pixels_per_unit == 1 && !flip && (dw != p.w || dh != p.h) && dw * dh >= kStretchedMinPixels &&
+      left >= 0 && top >= 0 && right <= direct_->w && bottom <= direct_->h) {
+    if (SDL_Texture* stretched = Stretched(p, dw, dh)) texture = stretched, tw = dw, th = dh;
+  }
+  // Blending at its own size on the headless frame: pixman's vector loops (an opaque picture at
+  // full opacity is a plain copy, which SDL does as fast).
+  if (direct_ && pixels_per_unit == 1 && !flip && tw == dw && th == dh && (a < 255 || (!p.opaque && tw * th >= kStretchedMinPixels))) {
+    BlendDirect(texture, tw, th, p.opaque, a, static_cast<int>(left), static_cast<int>(top));
     return;
   }
   SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(a));
   if (p.opaque) SDL_SetTextureBlendMode(texture, a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   if (flip) {
     SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   } else {
@@ -333,34 +365,70 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
   }
 }
 
+void SpriteStore::DropStretched(Picture& p) {
+  if (p.stretched) SDL_DestroyTexture(p.stretched);
+  p.stretched = nullptr;
+  p.stretched_w = p.stretched_h = 0;
+}
+
+SDL_Texture* SpriteStore::Stretched(Picture& p, int w, int h) {
+  if (p.stretched && p.stretched_w == w && p.stretched_h == h) return p.stretched;
+  DropStretched(p);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!t) return nullptr;
+  void *from = nullptr, *to = nullptr;
+  int from_pitch = 0, to_pitch = 0;
+  bool ok = false;
+  if (SDL_LockTexture(p.texture, nullptr, &from, &from_pitch) == 0) {
+    if (SDL_LockTexture(t, nullptr, &to, &to_pitch) == 0) {
+      SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(from, p.w, p.h, 32, from_pitch, SDL_PIXELFORMAT_ARGB8888);
+      SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, to_pitch, SDL_PIXELFORMAT_ARGB8888);
+      ok = src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
+      SDL_FreeSurface(src);
+      SDL_FreeSurface(dst);
+      SDL_UnlockTexture(t);
+    }
+    SDL_UnlockTexture(p.texture);
+  }
+  if (!ok) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  p.stretched = t;
+  p.stretched_w = w;
+  p.stretched_h = h;
+  return t;
+}
+
 #if VELLARO_HAS_PIXMAN
-void SpriteStore::BlendDirect(const Picture& p, int a, int x, int y) {
+void SpriteStore::BlendDirect(SDL_Texture* texture, int w, int h, bool opaque, int a, int x, int y) {
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  const int x1 = std::min(x + p.w, direct_->w), y1 = std::min(y + p.h, direct_->h);
+  const int x1 = std::min(x + w, direct_->w), y1 = std::min(y + h, direct_->h);
   if (x1 <= x0 || y1 <= y0) return;
   void* pixels = nullptr;
   int pitch = 0;
   SDL_RenderFlush(renderer_);  // what is queued lies below
-  if (SDL_LockTexture(p.texture, nullptr, &pixels, &pitch) != 0) return;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
   // The picture's colours as an opaque source, through a mask of its alpha times the opacity:
-  // straight-alpha blending, as SDL does it.
-  pixman_image_t* colours = pixman_image_create_bits(PIXMAN_x8r8g8b8, p.w, p.h, static_cast<uint32_t*>(pixels), pitch);
+  // straight-alpha blending, as SDL does it. At full opacity the picture's own alpha is the mask.
+  auto* bits = static_cast<uint32_t*>(pixels);
+  pixman_image_t* colours = pixman_image_create_bits(PIXMAN_x8r8g8b8, w, h, bits, pitch);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, direct_->w, direct_->h,
                                                  static_cast<uint32_t*>(direct_->pixels), direct_->pitch);
-  const uint16_t a16 = static_cast<uint16_t>(a * 257);
-  const pixman_color_t opacity{0, 0, 0, a16};
+  const pixman_color_t opacity{0, 0, 0, static_cast<uint16_t>(a * 257)};
   pixman_image_t* mask = nullptr;
-  if (p.opaque) {
+  if (opaque) {
     mask = pixman_image_create_solid_fill(&opacity);
+  } else if (a == 255) {
+    mask = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, bits, pitch);
   } else {
-    const int stride = (p.w + 3) & ~3;
-    mask_.assign(static_cast<std::size_t>(stride) * p.h, 0);
-    mask = pixman_image_create_bits(PIXMAN_a8, p.w, p.h, reinterpret_cast<uint32_t*>(mask_.data()), stride);
-    pixman_image_t* alphas =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, p.w, p.h, static_cast<uint32_t*>(pixels), pitch);
+    const int stride = (w + 3) & ~3;
+    mask_.assign(static_cast<std::size_t>(stride) * h, 0);
+    mask = pixman_image_create_bits(PIXMAN_a8, w, h, reinterpret_cast<uint32_t*>(mask_.data()), stride);
+    pixman_image_t* alphas = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, bits, pitch);
     pixman_image_t* level = pixman_image_create_solid_fill(&opacity);
-    if (mask && alphas && level)
-      pixman_image_composite32(PIXMAN_OP_SRC, level, alphas, mask, 0, 0, 0, 0, 0, 0, p.w, p.h);
+    if (mask && alphas && level) pixman_image_composite32(PIXMAN_OP_SRC, level, alphas, mask, 0, 0, 0, 0, 0, 0, w, h);
     if (alphas) pixman_image_unref(alphas);
     if (level) pixman_image_unref(level);
   }
@@ -369,10 +437,10 @@ void SpriteStore::BlendDirect(const Picture& p, int a, int x, int y) {
                              y1 - y0);
   for (pixman_image_t* img : {colours, dst, mask})
     if (img) pixman_image_unref(img);
-  SDL_UnlockTexture(p.texture);
+  SDL_UnlockTexture(texture);
 }
 #else
-void SpriteStore::BlendDirect(const Picture&, int, int, int) {}
+void SpriteStore::BlendDirect(SDL_Texture*, int, int, bool, int, int, int) {}
 #endif
 
 std::optional<ImageSize> SpriteStore::Size(const std::string& name) {

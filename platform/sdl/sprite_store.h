@@ -41,6 +41,8 @@ class SpriteStore {
   // surface when it is the headless software renderer: pictures drawn at their own size with an
   // opacity below 1 are then blended straight into it by pixman (see Draw).
   void SetRenderer(SDL_Renderer* renderer, SDL_Surface* direct);
+  // Decodes (or waits for) these pictures and makes their textures now.
+  void Prepare(const std::vector<std::string>& names);
   // Once a frame: makes textures of newly decoded pictures, a frame's share at a time, and drops
   // the textures of on-demand pictures not drawn lately.
   void NextFrame();
@@ -62,6 +64,10 @@ class SpriteStore {
   void Draw(const std::string& name, double x, double y, double xscale, double yscale, double alpha,
             double pixels_per_unit);
   std::optional<ImageSize> Size(const std::string& name);
+  // Whether Draw with these arguments (at one pixel per unit) would cover [0, w) × [0, h) with
+  // opaque pixels: a fully opaque picture, at full opacity, that can be drawn.
+  bool CoversOpaquely(const std::string& name, double x, double y, double xscale, double yscale, double alpha,
+                      int w, int h);
 
  private:
   enum class State { pending, working, decoded, checked, failed };
@@ -78,6 +84,9 @@ class SpriteStore {
     // Drawing thread only:
     SDL_Texture* texture = nullptr;
     long last_drawn = 0;
+    // Headless only: the picture stretched to the size it was last drawn at (see Stretched).
+    SDL_Texture* stretched = nullptr;
+    int stretched_w = 0, stretched_h = 0;
   };
 
   // Reads and decodes picture i (any thread; mutex_ not held). On-demand pictures keep their
@@ -110,8 +119,13 @@ class SpriteStore {
   std::size_t unchecked_ = 0;           // pictures not yet decoded once
   bool keep_pixels_ = true;             // false once the run no longer draws
   bool faulty_ = false;                 // some picture failed
-  // Blends picture p, at opacity a (below 255), into direct_ with its top left at (x, y).
-  void BlendDirect(const Picture& p, int a, int x, int y);
+  // Picture p stretched to w×h, made once and kept while p is drawn at that size, or null.
+  // SDL's software renderer stretches a blended picture into a fresh surface on every copy and
+  // then blends that; this keeps the stretched surface, so the frame is the same to the bit.
+  SDL_Texture* Stretched(Picture& p, int w, int h);
+  static void DropStretched(Picture& p);
+  // Blends a w×h picture texture at opacity a into direct_ with its top left at (x, y).
+  void BlendDirect(SDL_Texture* texture, int w, int h, bool opaque, int a, int x, int y);
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* direct_ = nullptr;
