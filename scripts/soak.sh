@@ -5,16 +5,22 @@
 #   SOAK_SEED=N   the script's and the app's seed (default 1)
 #   SANITIZE=1    runs the AddressSanitizer build (build-asan/); memory growth is then reported
 #                 but not judged, since the sanitizer's own bookkeeping grows
+#   RELEASE=1     runs a Release build (build-release/), as shipped: for long runs
 # Files (script, trace, RSS samples, log) are left in build*/soak/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 frames="${1:-20000}"
 seed="${SOAK_SEED:-1}"
 "$root/scripts/setup.sh"
+export BUILD_TARGET=vellaro  # the app alone
 if [ "${SANITIZE:-0}" = "1" ]; then
   export BUILD_DIR="$root/build-asan"
   "$root/scripts/build.sh" -DVELLARO_SANITIZE=ON -DVELLARO_BENCH=OFF
   limit=()
+elif [ "${RELEASE:-0}" = "1" ]; then
+  export BUILD_DIR="$root/build-release"
+  "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release -DVELLARO_BENCH=OFF
+  limit=(--rss-limit-kb 1024)
 else
   export BUILD_DIR="$root/build"
   "$root/scripts/build.sh"

@@ -77,6 +77,10 @@ SINGLE_KINDS = {"fade", "gestion_publi", "main_portada", "main_menuini", "main_m
                 "selec_img1", "selec_img2", "selec_img3", "selec_img4", *OPTIONS}
 MAX_OBJECTS = 400
 WARM_UP_S = 15.0
+# The app's caches of composed text runs and glyphs fill over the first hundred thousand frames
+# or so (a 1,000,000-frame run's memory stopped rising near frame 120,000): memory is judged
+# only after this many frames.
+WARM_UP_FRAMES = 200_000
 
 
 def picture_size(name):
@@ -248,7 +252,8 @@ def read_rss(path):
 
 
 class Check:
-    def __init__(self):
+    def __init__(self, min_warm_up_frames=WARM_UP_FRAMES):
+        self.min_warm_up_frames = min_warm_up_frames
         self.problems = []
         self.problem_count = 0
         self.states = 0
@@ -370,12 +375,13 @@ class Check:
         compared, not single samples, since the app's caches of composed text and glyphs give
         memory back and take it again as they evict. The warm-up is the script's first
         episodes, which play each test once and so draw every screen and picture for the first
-        time (its frame turned into seconds at the run's mean speed, with a tenth more for
-        safety), and at least the first tenth of the run and WARM_UP_S."""
+        time (with a tenth more for safety), and at least WARM_UP_FRAMES, both turned into
+        seconds at the run's mean speed; and at least the first tenth of the run and WARM_UP_S."""
         if not samples:
             return None
         end = samples[-1][0]
-        warm_s = 1.1 * warm_up_frame * end / self.last_frame if self.last_frame else 0.0
+        warm_frames = max(1.1 * warm_up_frame, self.min_warm_up_frames)
+        warm_s = warm_frames * end / self.last_frame if self.last_frame else end
         self.warm_up_s = max(0.1 * end, WARM_UP_S, warm_s)
         window = 0.1 * end
         first = [kb for t, kb in samples if self.warm_up_s <= t < self.warm_up_s + window]

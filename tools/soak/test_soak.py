@@ -35,7 +35,7 @@ def check_of(entries, frames=None, rss=None, limit=None, warm_up_frame=0):
     with tempfile.NamedTemporaryFile("w", suffix=".jsonl", delete=False) as f:
         for e in entries:
             f.write(json.dumps(e) + "\n")
-    c = soak.Check()
+    c = soak.Check(min_warm_up_frames=0)  # these traces are short
     c.trace(f.name)
     os.unlink(f.name)
     rss_result = c.rss(rss or [], limit, warm_up_frame)
