@@ -19,6 +19,9 @@
 #include "platform/sim/ads_settings.h"
 #include "platform/sim/sim_ads.h"
 #include "platform/sim/sim_review.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/web_browser.h"
+#endif
 #include "platform/trace/drawlist_canvas.h"
 #include "platform/trace/trace_writer.h"
 #include "platform/trace/traced_services.h"
@@ -171,7 +174,9 @@ int Run(const Options& o) {
   app.Start();
 
   const long last = o.frames ? *o.frames : (o.headless ? LastFrame(script) : -1);
-  for (long frame = 1; last < 0 || frame <= last; ++frame) {
+  // One frame; false once the run is over.
+  auto step = [&](long frame) {
+    if (last >= 0 && frame > last) return false;
     tw.Frame(frame);
     ads.Tick(frame);
     review.Tick(frame);
@@ -180,7 +185,7 @@ int Run(const Options& o) {
     bool quit = false;
     for (const InputEvent& e : backend->PollInput(&quit))
       if (!ads.OnInput(e)) input.push_back(e);
-    if (quit) break;
+    if (quit) return false;
 
     std::vector<const ScriptEvent*> after;  // shot, drawlist output and state: after drawing
     if (auto it = script.by_frame.find(frame); it != script.by_frame.end()) {
@@ -233,11 +238,23 @@ int Run(const Options& o) {
       }
     }
     backend->EndFrame();
-    if (app.runtime().ended() || g_stop) break;
+    if (app.runtime().ended() || g_stop) return false;
     if (!o.headless && frame % 60 == 0) tw.Flush();  // a live window's trace can be read as it runs
-  }
+    return true;
+  };
+#ifdef __EMSCRIPTEN__
+  // The browser calls back once a frame; the page learns when the app has ended.
+  sdl::web::RunFrames([&](long frame) {
+    if (step(frame)) return true;
+    tw.Flush();
+    return false;
+  });
+#else
+  long frame = 1;
+  while (step(frame)) ++frame;
   tw.Flush();
   return 0;
+#endif
 }
 
 }  // namespace vellaro::cli

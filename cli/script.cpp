@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -84,9 +85,18 @@ class LineParser {
     std::string_view digits = word;
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     double value = 0;
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no floating-point from_chars; strtod reads the same
+    // decimal numbers once hex and leading spaces are turned away.
+    const std::string copy(digits);
+    char* stop = nullptr;
+    if (!copy.empty() && copy.find_first_of("xX \t") == std::string::npos) value = std::strtod(copy.c_str(), &stop);
+    const bool whole = stop == copy.c_str() + copy.size();
+#else
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
-        !std::isfinite(value)) {
+    const bool whole = ec == std::errc() && end == digits.data() + digits.size();
+#endif
+    if (digits.empty() || !whole || !std::isfinite(value)) {
       Fail(std::string(command) + ": bad number " + Quote(word) + " for " + std::string(what));
     }
     return value;

@@ -7,6 +7,9 @@
 
 #include "platform/sdl/sdl_backend_impl.h"
 #include "platform/sdl/shapes.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/web_browser.h"
+#endif
 
 namespace vellaro::sdl {
 namespace {
@@ -216,12 +219,17 @@ void SdlBackend::EndFrame() {
   }
   impl_->DrawToast();
   SDL_RenderPresent(impl_->renderer);
-  impl_->Pace();
+#ifndef __EMSCRIPTEN__
+  impl_->Pace();  // the browser paces its frame callback itself
+#endif
 }
 
 std::vector<InputEvent> SdlBackend::PollInput(bool* quit) {
   std::vector<InputEvent> out;
   if (impl_->options.headless) return out;
+#ifdef __EMSCRIPTEN__
+  for (int n = web::TakeBackPresses(); n > 0; --n) out.push_back({InputEvent::Type::back, 0, 0});
+#endif
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (impl_->input.Translate(e, impl_->renderer, impl_->window, &out)) {

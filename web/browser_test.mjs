@@ -1,0 +1,273 @@
+// The browser build in a real Chromium: the page loads from a loopback server, the main menu
+// matches the native headless frame, touches and the browser's back drive the app, and the storage
+// survives a reload. Screenshots of the page at a phone size go to the output folder.
+//
+// usage: node browser_test.mjs --site DIR --native BINARY [--out DIR] [--chromium PATH]
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import os from 'node:os';
+
+import puppeteer from 'puppeteer-core';
+
+import {comparePngs, TOLERANCE} from './compare.mjs';
+import {serve} from './serve.mjs';
+
+const GUI = {w: 600, h: 1080};
+// The test selection from the main menu: a tap anywhere off the buttons.
+const MENU_TAP = {x: 300, y: 700};
+const SHOT_FRAME = 120;  // the main menu, settled (docs/examples/menu.txt)
+const SEED = '7', LANG = 'en', DEVICE = '0123456789ABCDEF0123456789ABCDEF';
+
+function options(argv) {
+  const o = {out: path.join(os.tmpdir(), 'vellaro-web-test')};
+  for (let i = 2; i < argv.length; i += 2) o[argv[i].replace(/^--/, '')] = argv[i + 1];
+  if (!o.site || !o.native) throw new Error('usage: browser_test.mjs --site DIR --native BINARY [--out DIR]');
+  return o;
+}
+
+function findChromium(given) {
+  if (given) return given;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium on PATH (give --chromium PATH)');
+}
+
+async function launch(executablePath, profile) {
+  const args = [
+    `--user-data-dir=${profile}`, '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--disable-quic',
+    // WebGL without a GPU: Chromium's software rasteriser.
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--autoplay-policy=no-user-gesture-required',
+  ];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
+  return puppeteer.launch({executablePath, headless: true, args, pipe: true});
+}
+
+// --- the page ------------------------------------------------------------------------------------
+
+class App {
+  constructor(page, log) {
+    this.page = page;
+    this.log = log;
+  }
+
+  async open(url) {
+    await this.page.goto(url, {waitUntil: 'load'});
+    await this.page.waitForFunction(() => (window.Module?.vellaroFrame | 0) > 0, {timeout: 60000});
+  }
+
+  frame() { return this.page.evaluate(() => window.Module.vellaroFrame | 0); }
+
+  async waitFrame(n, timeout = 30000) {
+    await this.page.waitForFunction((n) => (window.Module.vellaroFrame | 0) >= n, {timeout}, n);
+  }
+
+  // The trace's screen switches so far (the app flushes its trace once a second).
+  async switches() {
+    const text = await this.page.evaluate(() => {
+      try { return window.Module.FS.readFile('/trace.jsonl', {encoding: 'utf8'}); } catch { return ''; }
+    });
+    return text.split('\n').filter((l) => l.includes('"switch"')).map((l) => JSON.parse(l));
+  }
+
+  // Waits until the app has switched to `screen` after frame `since`, and returns that switch.
+  async waitSwitch(screen, since, timeout = 15000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const hit = (await this.switches()).find((s) => s.switch === screen && s.frame > since);
+      if (hit) return hit;
+      if (Date.now() > end) {
+        const seen = (await this.switches()).map((s) => `${s.frame}:${s.switch}`).join(' ');
+        throw new Error(`no switch to ${screen} after frame ${since} (seen: ${seen || 'none'})`);
+      }
+      await new Promise((r) => setTimeout(r, 200));
+    }
+  }
+
+  async canvasBox() {
+    return this.page.$eval('#canvas', (c) => {
+      const r = c.getBoundingClientRect();
+      return {x: r.x, y: r.y, width: r.width, height: r.height};
+    });
+  }
+
+  // A synthetic touch at (x, y) in GUI units.
+  async tap(x, y) {
+    const b = await this.canvasBox();
+    await this.page.touchscreen.tap(b.x + (x * b.width) / GUI.w, b.y + (y * b.height) / GUI.h);
+  }
+
+  // The browser's back, as the back button gives it.
+  async back() {
+    await this.page.evaluate(() => history.back());
+  }
+
+  storedFile(name) {
+    return this.page.evaluate((name) => {
+      try { return window.Module.FS.readFile('/vellaro/' + name, {encoding: 'utf8'}); } catch { return null; }
+    }, name);
+  }
+
+  // What IndexedDB itself holds for the storage folder (not the app's in-memory copy).
+  indexedDbFiles() {
+    return this.page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/vellaro');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) return resolve([]);
+        const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => resolve(keys.result.map(String));
+        keys.onerror = () => reject(keys.error);
+      };
+    }));
+  }
+
+  async shot(file, clipCanvas) {
+    const opts = {path: file, captureBeyondViewport: false};
+    if (clipCanvas) opts.clip = await this.canvasBox();
+    await this.page.screenshot(opts);
+    this.log(`screenshot ${file}`);
+  }
+}
+
+// --- steps ---------------------------------------------------------------------------------------
+
+async function step(name, fn) {
+  const start = Date.now();
+  try {
+    await fn();
+    console.log(`ok   ${name} (${Date.now() - start} ms)`);
+  } catch (e) {
+    console.log(`FAIL ${name}: ${e.message}`);
+    throw e;
+  }
+}
+
+function expect(cond, what) {
+  if (!cond) throw new Error(what);
+}
+
+async function main() {
+  const o = options(process.argv);
+  fs.mkdirSync(o.out, {recursive: true});
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vellaro-chromium-'));
+  const server = await serve(o.site);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launch(findChromium(o.chromium), profile);
+  const errors = [];
+  const log = (line) => console.log(`     ${line}`);
+  try {
+    const page = await browser.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => {
+      log(`page ${m.type()}: ${m.text()}`);
+      if (m.type() === 'error') errors.push(m.text());
+    });
+    const app = new App(page, log);
+    // A stopped run's last frame stays in WebGL's drawing buffer only when it is preserved, so the
+    // screenshot cannot catch a cleared buffer.
+    await page.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, attrs) {
+        return getContext.call(this, type, type.startsWith('webgl') ? {...attrs, preserveDrawingBuffer: true} : attrs);
+      };
+    });
+
+    await step('main menu matches the native frame', async () => {
+      await page.setViewport({width: GUI.w, height: GUI.h, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
+      await app.open(`${base}?lang=${LANG}&seed=${SEED}&device-id=${DEVICE}&frames=${SHOT_FRAME}`);
+      await app.waitFrame(SHOT_FRAME);
+      await new Promise((r) => setTimeout(r, 300));  // the last frame reaches the screen
+      const web = path.join(o.out, 'web_menu.png'), native = path.join(o.out, 'native_menu.png');
+      await app.shot(web, true);
+      const script = path.join(o.out, 'native_menu.txt');
+      fs.writeFileSync(script, `${SHOT_FRAME} shot ${native}\n`);
+      execFileSync(o.native, ['--headless', '--frames', String(SHOT_FRAME), '--seed', SEED, '--lang', LANG,
+        '--device-id', DEVICE, '--storage', fs.mkdtempSync(path.join(os.tmpdir(), 'vellaro-native-')),
+        '--script', script]);
+      const d = comparePngs(web, native, path.join(o.out, 'diff_menu.png'));
+      log(`mean difference ${d.mean.toFixed(2)} per channel, ${(100 * d.differing).toFixed(2)}% of pixels ` +
+          `differ by more than ${TOLERANCE.pixel} (allowed: ${TOLERANCE.mean}, ${100 * TOLERANCE.differing}%)`);
+      expect(d.mean <= TOLERANCE.mean && d.differing <= TOLERANCE.differing, 'the frames differ beyond the tolerance');
+    });
+
+    // A phone: 390 × 844 CSS pixels at three device pixels each.
+    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+    let menuSwitch;
+
+    await step('loads at a phone size and reaches the main menu', async () => {
+      await app.open(`${base}?lang=${LANG}&trace=1`);
+      await app.shot(path.join(o.out, 'phone_01_splash.png'));
+      menuSwitch = await app.waitSwitch('room_menu', 0, 30000);
+      await app.waitFrame(menuSwitch.frame + 40);  // the transition is over
+      const size = await page.$eval('#canvas', (c) => [c.width, c.height, c.getBoundingClientRect().width]);
+      log(`canvas ${size[0]}×${size[1]} drawn at ${size[2]} CSS pixels`);
+      expect(size[0] === Math.round(size[2] * 3), 'the canvas is not drawn at the device pixel ratio');
+      await app.shot(path.join(o.out, 'phone_02_menu.png'));
+    });
+
+    let tests;
+    await step('a touch opens the test selection', async () => {
+      const before = await app.frame();
+      await app.tap(MENU_TAP.x, MENU_TAP.y);
+      tests = await app.waitSwitch('room_menu_tests', before);
+      await app.waitFrame(tests.frame + 40);
+      await app.shot(path.join(o.out, 'phone_03_tests.png'));
+    });
+
+    // Rounds: a test button, then a tap on the instructions (add the quiz's roads here).
+
+    await step("the browser's back returns to the main menu", async () => {
+      const before = await app.frame();
+      await app.back();
+      const sw = await app.waitSwitch('room_menu', Math.max(before - 1, tests.frame));
+      await app.waitFrame(sw.frame + 40);
+      await app.shot(path.join(o.out, 'phone_04_back.png'));
+      expect(page.url().startsWith(base), `the page was left for ${page.url()}`);
+    });
+
+    await step('the storage survives a reload', async () => {
+      // What the app wrote (the device id once adverts start, "ry.dat" once the rate prompt is
+      // accepted) must come back after a reload. Until the app writes "ry.dat" in this road, the
+      // test puts it in the app's storage folder itself and saves it the way the app does.
+      let marker = await app.storedFile('ry.dat');
+      if (marker === null) {
+        await page.evaluate(() => new Promise((resolve, reject) => {
+          window.Module.FS.writeFile('/vellaro/ry.dat', '');
+          window.Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+        }));
+        log('ry.dat put in storage by the test (no rate prompt in this road yet)');
+      }
+      const deviceId = await app.storedFile('device_id');
+      const saved = await app.indexedDbFiles();
+      expect(saved.includes('/vellaro/ry.dat'), `IndexedDB holds ${JSON.stringify(saved)}`);
+      await page.reload({waitUntil: 'load'});
+      await page.waitForFunction(() => (window.Module?.vellaroFrame | 0) > 5, {timeout: 60000});
+      marker = await app.storedFile('ry.dat');
+      expect(marker === '', `ry.dat after the reload: ${JSON.stringify(marker)}`);
+      const again = await app.storedFile('device_id');
+      expect(again === deviceId, `device id ${JSON.stringify(deviceId)} became ${JSON.stringify(again)}`);
+      log(`ry.dat kept; device id ${deviceId === null ? 'not asked for in this build' : 'kept: ' + deviceId.trim()}`);
+      await app.shot(path.join(o.out, 'phone_05_reloaded.png'));
+    });
+
+    expect(errors.length === 0, `the page reported errors:\n${errors.join('\n')}`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  console.log('browser test passed');
+}
+
+main().catch((e) => {
+  console.error(`browser test failed: ${e.stack || e}`);
+  process.exit(1);
+});
