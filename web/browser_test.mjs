@@ -16,6 +16,10 @@ import {serve} from './serve.mjs';
 const GUI = {w: 600, h: 1080};
 // The test selection from the main menu: a tap anywhere off the buttons.
 const MENU_TAP = {x: 300, y: 700};
+// The exit dialog's exit button (docs/examples/exit_dialog.txt).
+const EXIT_TAP = {x: 300, y: 770};
+// The exit dialog's first sibling app: its store page opens in a new tab.
+const SIBLING_TAP = {x: 170, y: 470};
 const SHOT_FRAME = 120;  // the main menu, settled (docs/examples/menu.txt)
 const SEED = '7', LANG = 'en', DEVICE = '0123456789ABCDEF0123456789ABCDEF';
 
@@ -108,6 +112,10 @@ class App {
     await this.page.evaluate(() => history.back());
   }
 
+  ended() {
+    return this.page.evaluate(() => getComputedStyle(document.getElementById('ended')).display !== 'none');
+  }
+
   storedFile(name) {
     return this.page.evaluate((name) => {
       try { return window.Module.FS.readFile('/vellaro/' + name, {encoding: 'utf8'}); } catch { return null; }
@@ -174,6 +182,9 @@ async function main() {
     // A stopped run's last frame stays in WebGL's drawing buffer only when it is preserved, so the
     // screenshot cannot catch a cleared buffer.
     await page.evaluateOnNewDocument(() => {
+      // New tabs are recorded, not opened: the test reaches no address off this machine.
+      window.vellaroOpened = [];
+      window.open = (url, target) => { window.vellaroOpened.push({url: String(url), target}); return null; };
       const getContext = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (type, attrs) {
         return getContext.call(this, type, type.startsWith('webgl') ? {...attrs, preserveDrawingBuffer: true} : attrs);
@@ -233,6 +244,17 @@ async function main() {
       expect(page.url().startsWith(base), `the page was left for ${page.url()}`);
     });
 
+    await step("back on the main menu opens the exit dialog, whose button ends the app", async () => {
+      await app.back();
+      await new Promise((r) => setTimeout(r, 1500));  // the dialog is an overlay: no screen switch
+      await app.shot(path.join(o.out, 'phone_05_exit_dialog.png'));
+      expect(!(await app.ended()), 'the app ended on the back key');
+      await app.tap(EXIT_TAP.x, EXIT_TAP.y);
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('ended')).display !== 'none',
+                                 {timeout: 10000});
+      await app.shot(path.join(o.out, 'phone_06_ended.png'));
+    });
+
     await step('the storage survives a reload', async () => {
       // What the app wrote (the device id once adverts start, "ry.dat" once the rate prompt is
       // accepted) must come back after a reload. Until the app writes "ry.dat" in this road, the
@@ -255,7 +277,22 @@ async function main() {
       const again = await app.storedFile('device_id');
       expect(again === deviceId, `device id ${JSON.stringify(deviceId)} became ${JSON.stringify(again)}`);
       log(`ry.dat kept; device id ${deviceId === null ? 'not asked for in this build' : 'kept: ' + deviceId.trim()}`);
-      await app.shot(path.join(o.out, 'phone_05_reloaded.png'));
+      await app.shot(path.join(o.out, 'phone_07_reloaded.png'));
+    });
+
+    await step("the exit dialog's sibling app opens its store page in a new tab", async () => {
+      const sw = await app.waitSwitch('room_menu', 0, 30000);
+      await app.waitFrame(sw.frame + 40);
+      // The page takes the browser's back once the user has touched it or pressed a key.
+      await page.keyboard.press('Shift');
+      await app.back();
+      await new Promise((r) => setTimeout(r, 1500));
+      await app.tap(SIBLING_TAP.x, SIBLING_TAP.y);
+      await new Promise((r) => setTimeout(r, 500));
+      const opened = await page.evaluate(() => window.vellaroOpened);
+      log(`opened ${JSON.stringify(opened)}`);
+      expect(opened.length === 1 && /^https?:\/\//.test(opened[0].url) && opened[0].target === '_blank',
+             'the store page did not open in a new tab');
     });
 
     expect(errors.length === 0, `the page reported errors:\n${errors.join('\n')}`);
