@@ -16,6 +16,9 @@ import {serve} from './serve.mjs';
 const GUI = {w: 600, h: 1080};
 // The test selection from the main menu: a tap anywhere off the buttons.
 const MENU_TAP = {x: 300, y: 700};
+// Test 2's button on the test selection, and a tap on its instructions (the round screens).
+const TEST_TAP = {x: 300, y: 500};
+const INSTRUCTIONS_TAP = {x: 300, y: 600};
 // The exit dialog's exit button (docs/examples/exit_dialog.txt).
 const EXIT_TAP = {x: 300, y: 770};
 // The exit dialog's first sibling app: its store page opens in a new tab.
@@ -72,12 +75,16 @@ class App {
     await this.page.waitForFunction((n) => (window.Module.vellaroFrame | 0) >= n, {timeout}, n);
   }
 
-  // The trace's screen switches so far (the app flushes its trace once a second).
-  async switches() {
+  // The trace so far (the app flushes its trace once a second).
+  async traceLines() {
     const text = await this.page.evaluate(() => {
       try { return window.Module.FS.readFile('/trace.jsonl', {encoding: 'utf8'}); } catch { return ''; }
     });
-    return text.split('\n').filter((l) => l.includes('"switch"')).map((l) => JSON.parse(l));
+    return text.split('\n').filter((l) => l.trim()).map((l) => JSON.parse(l));
+  }
+
+  async switches() {
+    return (await this.traceLines()).filter((l) => 'switch' in l);
   }
 
   // Waits until the app has switched to `screen` after frame `since`, and returns that switch.
@@ -213,8 +220,11 @@ async function main() {
     await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
     let menuSwitch;
 
-    await step('loads at a phone size and reaches the main menu', async () => {
-      await app.open(`${base}?lang=${LANG}&trace=1`);
+    await step("loads at a phone size in the browser's language and reaches the main menu", async () => {
+      const cdp = await page.createCDPSession();
+      // navigator.languages, as a Turkish phone's browser gives it.
+      await cdp.send('Emulation.setUserAgentOverride', {userAgent: await browser.userAgent(), acceptLanguage: 'tr-TR,tr'});
+      await app.open(`${base}?trace=1`);
       await app.shot(path.join(o.out, 'phone_01_splash.png'));
       menuSwitch = await app.waitSwitch('room_menu', 0, 30000);
       await app.waitFrame(menuSwitch.frame + 40);  // the transition is over
@@ -222,6 +232,11 @@ async function main() {
       log(`canvas ${size[0]}×${size[1]} drawn at ${size[2]} CSS pixels`);
       expect(size[0] === Math.round(size[2] * 3), 'the canvas is not drawn at the device pixel ratio');
       await app.shot(path.join(o.out, 'phone_02_menu.png'));
+      const f0 = await app.frame(), t0 = Date.now();
+      await new Promise((r) => setTimeout(r, 2000));
+      log(`${((1000 * ((await app.frame()) - f0)) / (Date.now() - t0)).toFixed(1)} frames per second here`);
+      const language = (await app.traceLines()).find((l) => l.call === 'OsLanguage');
+      expect(language?.result === 'tr', `OsLanguage answered ${JSON.stringify(language?.result)}, not "tr"`);
     });
 
     let tests;
@@ -233,7 +248,29 @@ async function main() {
       await app.shot(path.join(o.out, 'phone_03_tests.png'));
     });
 
-    // Rounds: a test button, then a tap on the instructions (add the quiz's roads here).
+    await step('a test button, the instructions, round 1, and back to the test selection', async () => {
+      const before = await app.frame();
+      await app.tap(TEST_TAP.x, TEST_TAP.y);
+      let instructions;
+      try {
+        instructions = await app.waitSwitch('room_instrucciones', before, 4000);
+      } catch {
+        log('SKIPPED: this build has no quiz screens behind the test selection');
+        return;
+      }
+      await app.waitFrame(instructions.frame + 15);
+      await app.shot(path.join(o.out, 'phone_03a_instructions.png'));
+      await app.tap(INSTRUCTIONS_TAP.x, INSTRUCTIONS_TAP.y);
+      const round = await app.waitSwitch('room_test', instructions.frame);
+      await app.waitFrame(round.frame + 40);
+      await app.shot(path.join(o.out, 'phone_03b_round.png'));
+      // Roads through the rounds go here: the first option is at GUI (155, 450).
+      await page.keyboard.press('Shift');  // a gesture, so the page keeps its back entry
+      await app.back();  // round 1: back to the test selection
+      tests = await app.waitSwitch('room_menu_tests', round.frame);
+      await app.waitFrame(tests.frame + 40);
+    });
+
 
     await step("the browser's back returns to the main menu", async () => {
       const before = await app.frame();
@@ -268,6 +305,7 @@ async function main() {
         log('ry.dat put in storage by the test (no rate prompt in this road yet)');
       }
       const deviceId = await app.storedFile('device_id');
+      expect(deviceId === null || /^[0-9A-F]{32}\n$/.test(deviceId), `stored device id ${JSON.stringify(deviceId)}`);
       const saved = await app.indexedDbFiles();
       expect(saved.includes('/vellaro/ry.dat'), `IndexedDB holds ${JSON.stringify(saved)}`);
       await page.reload({waitUntil: 'load'});

@@ -4,12 +4,13 @@ import fs from 'node:fs';
 import {PNG} from 'pngjs';
 
 // The browser draws with WebGL and the native headless run with SDL's software renderer: edges of
-// scaled pictures and text differ by a few levels. A wrong frame (another screen, a missing
-// picture, shifted text) differs in far more pixels than this allows.
+// scaled pictures and text differ by a few levels (the main menu: mean 0.4, 0.3% of pixels). A
+// wrong frame differs far more: the menu in another language gives mean 6.4 and 5.3%, the splash
+// 37 and 33%.
 export const TOLERANCE = {
   pixel: 48,         // a channel differing by more than this makes a differing pixel
-  mean: 4,           // mean absolute difference per channel, 0–255
-  differing: 0.02,   // share of differing pixels
+  mean: 2,           // mean absolute difference per channel, 0–255
+  differing: 0.01,   // share of differing pixels
 };
 
 export function comparePngs(aFile, bFile, diffFile) {
