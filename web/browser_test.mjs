@@ -205,10 +205,11 @@ async function main() {
       await new Promise((r) => setTimeout(r, 300));  // the last frame reaches the screen
       const web = path.join(o.out, 'web_menu.png'), native = path.join(o.out, 'native_menu.png');
       await app.shot(web, true);
-      const script = path.join(o.out, 'native_menu.txt');
+      const script = path.join(o.out, 'native_menu.txt'), nativeStorage = path.join(o.out, 'native_storage');
+      fs.rmSync(nativeStorage, {recursive: true, force: true});
       fs.writeFileSync(script, `${SHOT_FRAME} shot ${native}\n`);
       execFileSync(o.native, ['--headless', '--frames', String(SHOT_FRAME), '--seed', SEED, '--lang', LANG,
-        '--device-id', DEVICE, '--storage', fs.mkdtempSync(path.join(os.tmpdir(), 'vellaro-native-')),
+        '--device-id', DEVICE, '--storage', nativeStorage,
         '--script', script]);
       const d = comparePngs(web, native, path.join(o.out, 'diff_menu.png'));
       log(`mean difference ${d.mean.toFixed(2)} per channel, ${(100 * d.differing).toFixed(2)}% of pixels ` +
