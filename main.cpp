@@ -1,8 +1,10 @@
 // vellaro: builds the platform from the command line and runs the app.
 #include "cli/options.h"
 #include "cli/run.h"
+#include "cli/stop_signal.h"
 
 int main(int argc, char** argv) {
+  vellaro::cli::InstallStopSignals();
   int code = 0;
   // Static, so that main's frame holds nothing to clean up: in the browser build Run never
   // returns, and a frame with clean-ups would hand Run's stack back to the browser's callbacks.

@@ -1,5 +1,6 @@
 #pragma once
-// The ad manager: persists for the whole run and counts screen changes for advert pacing.
+// The ad manager: persists for the whole run, starts the ads service, runs the consent flow,
+// paces the interstitial by counted screen changes and receives every service notification.
 #include <string>
 
 #include "app/app_context.h"
@@ -17,7 +18,20 @@ class gestion_publi : public AppObject {
 
   void create() override;
   void alarm(int n) override;
+  void notification(const nlohmann::json& n) override;
   nlohmann::json fields() const override;
+
+  // Writes the consent type as a debug line (nothing for type 3).
+  void showDebugInfo();
+  // The place for work that must wait until consent is settled; none today.
+  void loadAllAds();
+  // Refreshes `status` and `type` from the service's codes.
+  void updateConsentStrings();
+
+ private:
+  void start_service();
+  void count_change();
+  void react(const std::string& kind);
 };
 
 }  // namespace vellaro

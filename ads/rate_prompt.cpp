@@ -1,10 +1,79 @@
 #include "ads/rate_prompt.h"
 
-#include "app/app_context.h"
+#include "ads/gestion_publi.h"
 
 namespace vellaro {
 
-// Counts the visit; the prompt itself is still to come.
-void rate_prompt_trigger(Runtime& rt) { app_of(rt).globals.mostrar_ventana_votar += 1; }
+namespace {
+
+// A visit opens the prompt once the counter has passed this.
+constexpr int kVisitsBefore = 5;
+// Each button's touch area is its cell of the window's lower band: 260 units wide, so Yes
+// ends and No begins at the divider x = 300.
+constexpr double kCellWidth = 260;
+
+}  // namespace
+
+void rate_prompt_trigger(Runtime& rt) {
+  Storage& storage = rt.platform().storage;
+  if (storage.FileExists(kRatedMarker)) return;
+  app_globals& g = app_of(rt).globals;
+  const auto* ads = rt.first<gestion_publi>();
+  const bool no_interstitial_due = ads != nullptr && ads->contador_publi < ads->num_fades_publi;
+  if (g.mostrar_ventana_votar > kVisitsBefore && no_interstitial_due) {
+    g.mostrar_ventana_votar = 0;
+    rt.SuspendAll(nullptr);
+    rt.ResumeKind<gestion_publi>();
+    rt.Make<ventana_votame>(300, 510, -10);
+    rt.Make<boton_sivota5>(170, 660, -100);
+    rt.Make<boton_novota5>(430, 660, -100);
+    return;
+  }
+  g.mostrar_ventana_votar += 1;
+}
+
+void ventana_votame::create() {
+  sprite = "ventana_votame";
+  xscale = yscale = 1.1;
+  alpha = 0;
+}
+
+void ventana_votame::draw_gui(Canvas& c) {
+  c.RoundRect(28, 300, 570, 700, 50, 50, kWhite, 0.5);
+  c.Line(28, 600, 570, 600, 1, kGrey, 1);
+  c.Line(300, 600, 300, 700, 1, kGrey, 1);
+  Pen& pen = app().pen;
+  title_style(c, pen, x, y - 120, app().interface_text("txt_rate_prompt_line1"), "fnt_titulo", 0.8, 3);
+  title_style(c, pen, x, y + 20, app().interface_text("txt_rate_prompt_line2"), "fnt_titulo", 0.8, 3);
+}
+
+void ventana_votame::destroy() {
+  g().mostrar_ventana_votar = 0;
+  for (auto* b : rt().all<boton_sivota5>()) rt().Destroy(b);
+  for (auto* b : rt().all<boton_novota5>()) rt().Destroy(b);
+  rt().ResumeAll();
+}
+
+void prompt_button::create() {
+  sprite = kind();
+  alpha = 0;
+  if (auto size = pf().images.Size(*sprite); size && size->w > 0) xscale = kCellWidth / size->w;
+}
+
+void prompt_button::draw_gui(Canvas& c) {
+  title_style(c, app().pen, x, y, app().interface_text(label_key()), "fnt_titulo", 0.7, 3);
+}
+
+void prompt_button::close_prompt() {
+  if (auto* w = rt().first<ventana_votame>()) rt().Destroy(w);
+}
+
+void boton_sivota5::press() {
+  pf().review.RequestReview();
+  // A marker that cannot be written is reported by the storage; the prompt closes all the same
+  // and simply comes back on a later visit.
+  if (!pf().storage.FileExists(kRatedMarker)) pf().storage.CreateEmptyFile(kRatedMarker);
+  close_prompt();
+}
 
 }  // namespace vellaro

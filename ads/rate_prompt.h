@@ -1,10 +1,52 @@
 #pragma once
-// The rate prompt: the test-selection screen's trigger that decides whether it opens.
-#include "platform/runtime/runtime.h"
+// The rate prompt: the test-selection screen's trigger, the window and its Yes and No buttons.
+#include "app/app_context.h"
 
 namespace vellaro {
 
-// Runs as the last step of the test-selection screen's entry.
+// The marker whose existence means the user once pressed Yes.
+inline constexpr const char* kRatedMarker = "ry.dat";
+
+// Runs as the last step of the test-selection screen's entry: opens the prompt on every
+// seventh visit while the marker is absent and no interstitial is due, else counts the visit.
 void rate_prompt_trigger(Runtime& rt);
+
+// The window: panel, dividers and the two lines. Destroying it closes the prompt.
+class ventana_votame : public AppObject {
+  VELLARO_KIND(ventana_votame)
+ public:
+  void create() override;
+  void draw_gui(Canvas& c) override;
+  void destroy() override;
+};
+
+// Yes or No: an invisible touch area filling its cell of the window, with its label.
+class prompt_button : public AppObject {
+ public:
+  void create() override;
+  void draw_gui(Canvas& c) override;
+
+ protected:
+  virtual const char* label_key() const = 0;
+  void close_prompt();
+};
+
+class boton_sivota5 : public prompt_button {
+  VELLARO_KIND(boton_sivota5)
+ public:
+  void press() override;
+
+ protected:
+  const char* label_key() const override { return "txt_yes"; }
+};
+
+class boton_novota5 : public prompt_button {
+  VELLARO_KIND(boton_novota5)
+ public:
+  void press() override { close_prompt(); }
+
+ protected:
+  const char* label_key() const override { return "txt_no"; }
+};
 
 }  // namespace vellaro

@@ -49,11 +49,8 @@ void main_menuini::create() {
 
 void main_menuini::alarm(int n) {
   if (n == 0) {
-    auto& rnd = pf().random;
-    double hx = 150 + rnd.Whole(10, 300);
-    double hy = 1080 + rnd.Whole(1, 40);
-    emit_heart(rt(), hx, hy)->depth = -1000;
-    set_alarm(0, rnd.Real(20, 50));
+    emit_heart_from_bottom(rt())->depth = -1000;
+    set_alarm(0, pf().random.Real(20, 50));
   } else if (n == 1) {
     activado = 1;
   }

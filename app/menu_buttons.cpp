@@ -1,5 +1,6 @@
 #include "app/menu_buttons.h"
 
+#include "ads/options_overlay.h"
 #include "app/main_menu.h"
 #include "app/screens.h"
 #include "app/transition.h"
@@ -14,6 +15,8 @@ void btn_volver_salir::press() {
     default: break;  // elsewhere the button does nothing
   }
 }
+
+void boton_menu::press() { open_options_overlay(rt()); }
 
 void boton_menu::draw_gui(Canvas& c) {
   if (sprite) c.Sprite(*sprite, x, y, xscale, yscale, alpha);

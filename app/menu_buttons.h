@@ -11,11 +11,12 @@ class btn_volver_salir : public AppObject {
   void press() override;
 };
 
-// Opens the options overlay; until that overlay exists a press does nothing.
+// The options icon: a press opens the options overlay.
 class boton_menu : public AppObject {
   VELLARO_KIND(boton_menu)
  public:
   void create() override { sprite = "boton_menu"; }
+  void press() override;
   void draw_gui(Canvas& c) override;
 };
 

@@ -71,8 +71,10 @@ ScreenTable app_screens() {
       case room_portada: make_portada(rt); break;
       case room_menu: make_menu(rt); break;
       case room_menu_tests:
-        own<main_menu_tests>(rt, 0, 0);
+        // The back button comes first, so a rate prompt opened by the controller's entry
+        // suspends it with the rest of the screen.
         own<btn_volver_salir>(rt, kBackX, kBackY);
+        own<main_menu_tests>(rt, 0, 0);
         break;
       case room_instrucciones: own<main_instrucciones>(rt, 0, 0); break;
       case room_test: make_test(rt); break;

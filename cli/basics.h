@@ -1,30 +1,47 @@
 #pragma once
 // The run's own small services: the debug log sink and the seeded random source.
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "platform/services.h"
 
 namespace vellaro::cli {
 
-// Debug lines to a file, or to standard error.
+// Debug lines to a file, or to standard error. A file that stops taking lines is remembered,
+// so the run can end as failed instead of losing the log unseen.
 class LineLog : public Log {
  public:
   LineLog() = default;
-  explicit LineLog(const std::string& path) : file_(path, std::ios::trunc) {
-    if (!file_) throw std::runtime_error("log file " + path + ": cannot write");
+  explicit LineLog(const std::string& path) : path_(path) {
+    errno = 0;
+    file_.open(path, std::ios::trunc);
+    if (!file_) throw std::runtime_error("log file " + path + ": cannot write (" + Reason() + ")");
   }
   void Debug(const std::string& line) override {
-    if (file_.is_open())
-      file_ << line << '\n' << std::flush;
-    else
+    if (!file_.is_open()) {
       std::cerr << line << '\n';
+      return;
+    }
+    if (!failure_.empty()) return;
+    errno = 0;
+    file_ << line << '\n' << std::flush;
+    if (!file_) failure_ = "log file " + path_ + ": cannot write (" + Reason() + ")";
   }
+  // Empty while every line reached the file; else what went wrong.
+  const std::string& failure() const { return failure_; }
 
  private:
+  static std::string Reason() { return errno != 0 ? std::strerror(errno) : "write error"; }
+
+  std::string path_;
   std::ofstream file_;
+  std::string failure_;
 };
 
 class SeededRandom : public Random {

@@ -18,6 +18,9 @@ struct Options {
   std::optional<std::string> log;
   std::optional<std::string> assets;
   std::optional<std::string> specimen;
+  std::optional<std::string> store_shots;
+  // Not on the command line: output pixels per GUI unit of a headless run (store pictures).
+  double output_scale = 1;
 };
 
 // Parses argv; on --help or a bad command line prints to stdout/stderr and returns the exit code

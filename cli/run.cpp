@@ -1,17 +1,19 @@
 #include "cli/run.h"
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <map>
 
 #include "app/app.h"
+#include "app/screens.h"
 #include "build_settings.h"
 #include "cli/basics.h"
 #include "cli/script.h"
 #include "cli/specimen.h"
+#include "cli/store_shots.h"
+#include "cli/stop_signal.h"
+#include "platform/input_file.h"
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/desktop_phone.h"
 #include "platform/sdl/desktop_storage.h"
@@ -32,7 +34,12 @@ namespace vellaro::cli {
 namespace fs = std::filesystem;
 
 std::string ResolveAssetsDir(const Options& options) {
-  if (options.assets) return *options.assets;
+  if (options.assets) {
+    // "assets/" and "assets" name the same folder; messages show its files without "//".
+    std::string dir = *options.assets;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+  }
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
@@ -42,11 +49,13 @@ std::string ResolveAssetsDir(const Options& options) {
   return std::string(build::kAssetsSourceDir);
 }
 
+const char* const kNoWindowHint =
+    "run with --headless, or under a virtual display: xvfb-run -s '-screen 0 1080x1920x24' vellaro";
+
 namespace {
 
-// Ctrl-C or a polite kill ends the run at the end of the frame, so the trace is complete.
-std::atomic<bool> g_stop{false};
-extern "C" void OnStopSignal(int) { g_stop = true; }
+// The sounds the app plays: each must be there and decode.
+const std::vector<std::string> kRequiredSounds = {"snd_portada_intro"};
 
 struct Script {
   std::string name;
@@ -55,9 +64,12 @@ struct Script {
 };
 
 sim::AdsSettings ReadAdsFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw sim::SettingsError(path + ": cannot read");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text = ReadInputFile(path);
+  } catch (const InputFileError& e) {
+    throw sim::SettingsError(e.what());
+  }
   try {
     return sim::ParseAdsSettingsText(text, sim::AdsSettings{});
   } catch (const sim::SettingsError& e) {
@@ -90,13 +102,36 @@ void CheckScriptOutputs(const Script& s) {
   }
 }
 
+// A broken picture found while the run goes ends it like any other asset fault.
+bool PictureFailed(sdl::SdlBackend& backend, bool wait) {
+  const auto fault = backend.PictureFault(wait);
+  if (fault) std::cerr << "vellaro: " << *fault << "\n";
+  return fault.has_value();
+}
+
 long LastFrame(const Script& s) { return s.events.empty() ? 1 : s.events.back().frame; }
 
 }  // namespace
 
+sdl::BackendOptions AppBackendOptions(bool headless, const std::string& assets) {
+  sdl::BackendOptions bo{headless, assets, App::RequiredSprites()};
+  bo.required_sounds = kRequiredSounds;
+  for (const auto& name : bo.required_sprites)  // option pictures: four a round, of 160
+    if (name.rfind("spr_test", 0) == 0) bo.on_demand_sprites.push_back(name);
+  bo.first_sprites = {app_screens().backgrounds.front()};  // the splash's: 10 ms of decoding
+  bo.picture_check_frames = 90;  // decoded while the splash plays (102 frames), checked before it ends
+  return bo;
+}
+
 int Run(const Options& o) {
   const std::string assets = ResolveAssetsDir(o);
+  if (std::error_code ec; !fs::is_directory(assets, ec)) {
+    std::cerr << "vellaro: assets folder " << assets << ": "
+              << (fs::exists(assets, ec) ? "is not a folder" : "does not exist") << "\n";
+    return 3;
+  }
   if (o.specimen) return WriteSpecimens(assets, *o.specimen);
+  if (o.store_shots) return WriteStoreShots(o, *o.store_shots);
 
   Script script;
   sim::AdsSettings ads_settings;
@@ -122,12 +157,14 @@ int Run(const Options& o) {
   }
 
   std::unique_ptr<LineLog> log;
-  std::unique_ptr<trace::TraceWriter> trace;
-  std::unique_ptr<sdl::DesktopStorage> storage;
   try {
     log = o.log ? std::make_unique<LineLog>(*o.log) : std::make_unique<LineLog>();
-    trace = o.trace ? std::make_unique<trace::TraceWriter>(*o.trace)
-                    : std::make_unique<trace::TraceWriter>();
+  } catch (const std::exception& e) {
+    std::cerr << "vellaro: " << e.what() << "\n";
+    return 4;
+  }
+  std::unique_ptr<sdl::DesktopStorage> storage;
+  try {
     storage = std::make_unique<sdl::DesktopStorage>(o.storage, *log);
   } catch (const std::exception& e) {
     std::cerr << "vellaro: " << e.what() << "\n";
@@ -136,14 +173,26 @@ int Run(const Options& o) {
 
   std::unique_ptr<sdl::SdlBackend> backend;
   try {
-    backend = sdl::SdlBackend::Create({o.headless, assets, App::RequiredSprites()});
+    sdl::BackendOptions bo = AppBackendOptions(o.headless, assets);
+    bo.output_scale = o.output_scale;
+    backend = sdl::SdlBackend::Create(bo);
   } catch (const sdl::AssetError& e) {
     std::cerr << "vellaro: " << e.what() << "\n";
     return 3;
   } catch (const std::exception& e) {
     std::cerr << "vellaro: " << e.what() << "\n";
-    if (!o.headless) std::cerr << "vellaro: no window could be opened; try --headless\n";
+    if (!o.headless) std::cerr << "vellaro: no window could be opened; " << kNoWindowHint << "\n";
     return 1;
+  }
+
+  // Opened last, so a run that cannot start leaves no empty trace behind.
+  std::unique_ptr<trace::TraceWriter> trace;
+  try {
+    trace = o.trace ? std::make_unique<trace::TraceWriter>(*o.trace)
+                    : std::make_unique<trace::TraceWriter>();
+  } catch (const std::exception& e) {
+    std::cerr << "vellaro: " << e.what() << "\n";
+    return 4;
   }
 
   unsigned long seed = o.seed ? *o.seed
@@ -167,16 +216,21 @@ int Run(const Options& o) {
   Platform platform{canvas,   *backend, t_display, t_audio, t_storage,     t_phone,
                     t_ads,    t_review, random,    t_log,   notifications, tw};
 
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
   App app(platform, *data);
   tw.Frame(0);
   app.Start();
 
+  // Outputs that failed; the run goes on (the trace stays useful) but ends as failed.
+  bool output_failed = false;
+  auto output_error = [&](const std::string& message) {
+    std::cerr << "vellaro: " << message << "\n";
+    output_failed = true;
+  };
   const long last = o.frames ? *o.frames : (o.headless ? LastFrame(script) : -1);
   // One frame; false once the run is over.
+  bool picture_failed = false;
   auto step = [&](long frame) {
-    if (last >= 0 && frame > last) return false;
+    if ((last >= 0 && frame > last) || StopSignal()) return false;
     tw.Frame(frame);
     ads.Tick(frame);
     review.Tick(frame);
@@ -228,32 +282,47 @@ int Run(const Options& o) {
     app.runtime().RunFrame(input);
     ads.Draw(canvas);
     std::string err;
-    if (canvas.armed() && !canvas.Flush(&err)) std::cerr << "vellaro: " << err << "\n";
+    if (canvas.armed() && !canvas.Flush(&err)) output_error(err);
     for (const ScriptEvent* e : after) {
       if (e->cmd == ScriptEvent::Cmd::shot) {
         if (!backend->SavePng(e->text, &err))
-          std::cerr << "vellaro: " << script.name << ":" << e->line << ": shot: " << err << "\n";
+          output_error(script.name + ":" + std::to_string(e->line) + ": shot: " + err);
       } else {
         tw.State(app.State());
       }
     }
     backend->EndFrame();
-    if (app.runtime().ended() || g_stop) return false;
+    if (PictureFailed(*backend, false)) {
+      picture_failed = true;
+      return false;
+    }
+    if (app.runtime().ended() || StopSignal()) return false;
     if (!o.headless && frame % 60 == 0) tw.Flush();  // a live window's trace can be read as it runs
     return true;
+  };
+  // How the run ended, once it has.
+  auto finish = [&]() {
+    if (picture_failed) {
+      tw.Flush();
+      return 3;
+    }
+    if (!tw.Flush()) output_error(tw.failure());
+    if (!log->failure().empty()) output_error(log->failure());
+    if (PictureFailed(*backend, true)) return 3;
+    if (const int sig = StopSignal()) return 128 + sig;
+    return output_failed ? 4 : 0;
   };
 #ifdef __EMSCRIPTEN__
   // The browser calls back once a frame; the page learns when the app has ended.
   sdl::web::RunFrames([&](long frame) {
     if (step(frame)) return true;
-    tw.Flush();
+    finish();
     return false;
   });
 #else
   long frame = 1;
   while (step(frame)) ++frame;
-  tw.Flush();
-  return 0;
+  return finish();
 #endif
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 // Runs the app in a window or headless, with a script, a trace and the simulated services.
 #include "cli/options.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace vellaro::cli {
 
 // Exit codes: 0 normal end, 1 no window could be opened, 2 bad command line, script or
 // settings, 3 missing or unreadable asset.
 int Run(const Options& options);
+
+// The app's backend: its pictures, which are loaded first and which on demand, and by when
+// all are checked.
+sdl::BackendOptions AppBackendOptions(bool headless, const std::string& assets);
 
 // The assets folder: --assets, else "assets" next to the executable, else the source tree's.
 std::string ResolveAssetsDir(const Options& options);

@@ -1,17 +1,12 @@
 #include "cli/script.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string_view>
+
+#include "cli/numbers.h"
+#include "platform/input_file.h"
+#include "platform/outside_json.h"
 
 namespace vellaro::cli {
 
@@ -69,37 +64,16 @@ class LineParser {
   }
 
   long Frame(std::string_view word) const {
-    const bool digits = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-      return c >= '0' && c <= '9';
-    });
-    long value = 0;
-    if (digits) {
-      auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-      if (ec == std::errc::result_out_of_range) Fail("frame " + Quote(word) + " is too large");
-      if (ec == std::errc() && end == word.data() + word.size() && value >= 1) return value;
-    }
-    Fail("frame must be a whole number >= 1, got " + Quote(word));
+    if (auto v = WholeNumber(word, 1, kMaxFrame)) return static_cast<long>(*v);
+    Fail("frame must be a whole number from 1 to " + std::to_string(kMaxFrame) + ", got " +
+         Quote(word));
   }
 
   double Number(std::string_view command, std::string_view what, std::string_view word) const {
-    std::string_view digits = word;
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    double value = 0;
-#ifdef __EMSCRIPTEN__
-    // The browser build's C++ library has no floating-point from_chars; strtod reads the same
-    // decimal numbers once hex and leading spaces are turned away.
-    const std::string copy(digits);
-    char* stop = nullptr;
-    if (!copy.empty() && copy.find_first_of("xX \t") == std::string::npos) value = std::strtod(copy.c_str(), &stop);
-    const bool whole = stop == copy.c_str() + copy.size();
-#else
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    const bool whole = ec == std::errc() && end == digits.data() + digits.size();
-#endif
-    if (digits.empty() || !whole || !std::isfinite(value)) {
-      Fail(std::string(command) + ": bad number " + Quote(word) + " for " + std::string(what));
-    }
-    return value;
+    if (auto v = DecimalNumber(word, kMaxCoordinate)) return *v;
+    Fail(std::string(command) + ": bad number " + Quote(word) + " for " + std::string(what) +
+         " (a decimal number from -" + std::to_string(static_cast<long>(kMaxCoordinate)) + " to " +
+         std::to_string(static_cast<long>(kMaxCoordinate)) + ")");
   }
 
   // The next word, which must be there.
@@ -119,9 +93,9 @@ class LineParser {
     if (rest.empty()) Fail(std::string(command) + ": missing argument JSON");
     nlohmann::json j;
     try {
-      j = nlohmann::json::parse(rest);
-    } catch (const nlohmann::json::parse_error& e) {
-      Fail(std::string(command) + ": bad JSON (" + ParserReason(e.what()) + ")");
+      j = ParseOutsideJson(rest);
+    } catch (const OutsideJsonError& e) {
+      Fail(std::string(command) + ": bad JSON (" + OnLine(e.what()) + ")");
     }
     if (!j.is_object()) {
       Fail(std::string(command) + ": JSON must be an object, got " + j.type_name());
@@ -130,12 +104,8 @@ class LineParser {
   }
 
  private:
-  // The parser's own words without its error id; the JSON always sits on a single line.
-  static std::string ParserReason(std::string what) {
-    if (what.rfind("[json.exception.", 0) == 0) {
-      size_t close = what.find("] ");
-      if (close != std::string::npos) what.erase(0, close + 2);
-    }
+  // The JSON always sits on a single line.
+  static std::string OnLine(std::string what) {
     const std::string line1 = " at line 1, column ";
     size_t at = what.find(line1);
     if (at != std::string::npos) what.replace(at, line1.size(), " at column ");
@@ -211,14 +181,20 @@ std::vector<ScriptEvent> ParseScriptText(const std::string& text, const std::str
   std::vector<ScriptEvent> events;
   int number = 0;
   while (!all.empty()) {
-    const size_t nl = all.find('\n');
-    std::string_view line = all.substr(0, nl);
-    all.remove_prefix(nl == std::string_view::npos ? all.size() : nl + 1);
+    // A line ends at LF, CRLF or a lone CR alike.
+    const size_t eol = all.find_first_of("\r\n");
+    std::string_view line = all.substr(0, eol);
+    size_t next = eol == std::string_view::npos ? all.size() : eol + 1;
+    if (eol != std::string_view::npos && all[eol] == '\r' && next < all.size() && all[next] == '\n')
+      ++next;
+    all.remove_prefix(next);
     ++number;
 
     line = Trim(line);
     if (line.empty() || line.front() == '#') continue;
-    events.push_back(ParseLine(LineParser(name, number), number, line));
+    const LineParser parser(name, number);
+    if (line.find('\0') != std::string_view::npos) parser.Fail("NUL byte in the line");
+    events.push_back(ParseLine(parser, number, line));
   }
   std::stable_sort(events.begin(), events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
@@ -226,23 +202,11 @@ std::vector<ScriptEvent> ParseScriptText(const std::string& text, const std::str
 }
 
 std::vector<ScriptEvent> ParseScript(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    throw ScriptError(OneLine(path + ": cannot read (" + std::strerror(EISDIR) + ")"));
+  try {
+    return ParseScriptText(ReadInputFile(path), path);
+  } catch (const InputFileError& e) {
+    throw ScriptError(OneLine(e.what()));
   }
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    const char* reason = errno != 0 ? std::strerror(errno) : "cannot open";
-    throw ScriptError(OneLine(path + ": cannot read (" + reason + ")"));
-  }
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) {
-    const char* reason = errno != 0 ? std::strerror(errno) : "read error";
-    throw ScriptError(OneLine(path + ": cannot read (" + reason + ")"));
-  }
-  return ParseScriptText(buf.str(), path);
 }
 
 }  // namespace vellaro::cli

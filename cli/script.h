@@ -17,8 +17,8 @@ struct ScriptEvent {
   int line = 0;          // where it stands in the script, from 1
 };
 
-// A script that cannot be used; the message is one line, "FILE:LINE: problem" (or
-// "FILE: cannot read (reason)" when the file itself cannot be read).
+// A script that cannot be used; the message is one line, "FILE:LINE: problem" (or "FILE: problem"
+// when the file itself cannot be read, is a folder or is too large).
 class ScriptError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

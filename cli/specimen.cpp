@@ -123,15 +123,15 @@ int WriteSpecimens(const std::string& assets_dir, const std::string& dir) {
   std::filesystem::create_directories(dir, ec);
   if (ec) {
     std::cerr << "vellaro: specimen folder " << dir << ": " << ec.message() << "\n";
-    return 2;
+    return 4;
   }
   for (auto code : kLanguages) {
     DrawSheet(*backend, *data, std::string(code));
-    std::string path = dir + "/texts_" + std::string(code) + ".png";
+    const std::string path = (std::filesystem::path(dir) / ("texts_" + std::string(code) + ".png")).string();
     std::string err;
     if (!backend->SavePng(path, &err)) {
       std::cerr << "vellaro: " << err << "\n";
-      return 2;
+      return 4;
     }
   }
   return 0;

@@ -16,9 +16,20 @@ set_source_files_properties(platform/sdl/web_browser.cpp PROPERTIES COMPILE_OPTI
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SDL2 INTERFACE "${_deps}/include" "${_deps}/include/SDL2")
 target_link_libraries(PkgConfig::SDL2 INTERFACE
-  "${_deps}/lib/libSDL2_mixer.a" "${_deps}/lib/libvorbisfile.a" "${_deps}/lib/libvorbis.a"
-  "${_deps}/lib/libogg.a" "${_deps}/lib/libSDL2_image.a" "${_deps}/lib/libpng16.a"
-  "${_deps}/lib/libSDL2.a" "${_deps}/lib/libz.a")
+  "${_deps}/lib/libSDL2_mixer.a" "${_deps}/lib/libSDL2_image.a" "${_deps}/lib/libSDL2.a"
+  PkgConfig::SOUNDLIBS PkgConfig::PNGLIB)
+
+# Ogg Vorbis (the sound check and SDL2_mixer), libpng and zlib (the picture loader and SDL2_image).
+add_library(PkgConfig::SOUNDLIBS INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SOUNDLIBS INTERFACE "${_deps}/include")
+target_link_libraries(PkgConfig::SOUNDLIBS INTERFACE
+  "${_deps}/lib/libvorbisfile.a" "${_deps}/lib/libvorbis.a" "${_deps}/lib/libogg.a")
+add_library(PkgConfig::PNGLIB INTERFACE IMPORTED)
+target_include_directories(PkgConfig::PNGLIB INTERFACE "${_deps}/include")
+target_link_libraries(PkgConfig::PNGLIB INTERFACE "${_deps}/lib/libpng16.a" "${_deps}/lib/libz.a")
+# No X server behind a browser's canvas: the full-screen code's X11 part is left out by SDL's own
+# configuration, so this target links nothing. Nor is there pixman: SDL's own blending serves.
+add_library(PkgConfig::X11LIB INTERFACE IMPORTED)
 
 add_library(PkgConfig::FONTLIBS INTERFACE IMPORTED)
 target_include_directories(PkgConfig::FONTLIBS INTERFACE "${_deps}/include/freetype2" "${_deps}/include/harfbuzz")

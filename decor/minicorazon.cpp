@@ -37,4 +37,11 @@ minicorazon* emit_heart(Runtime& rt, double x, double y) {
   return h;
 }
 
+minicorazon* emit_heart_from_bottom(Runtime& rt) {
+  Random& rnd = rt.platform().random;
+  double hx = 150 + rnd.Whole(10, 300);
+  double hy = 1080 + rnd.Whole(1, 40);
+  return emit_heart(rt, hx, hy);
+}
+
 }  // namespace vellaro

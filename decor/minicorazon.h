@@ -19,5 +19,7 @@ class minicorazon : public AppObject {
 
 // One heart of an emitter: made at (x, y) at depth -10, then set moving upward at speed 3.
 minicorazon* emit_heart(Runtime& rt, double x, double y);
+// One heart from just below the bottom edge, between x 160 and 450.
+minicorazon* emit_heart_from_bottom(Runtime& rt);
 
 }  // namespace vellaro

@@ -1,7 +1,7 @@
 #include "quiz/round_ops.h"
 
 #include "app/app_context.h"
-#include "quiz/screen_objects.h"
+#include "quiz/round_screen.h"
 
 namespace vellaro {
 

@@ -1,14 +1,18 @@
 // The content files: interface texts, test content form in every language, the round table.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/app_context.h"
+#include "platform/sdl/sdl_backend.h"
 #include "quiz/round_table.h"
 #include "text/content_error.h"
 #include "text/interface_texts.h"
 #include "text/languages.h"
+#include "text/styles.h"
 #include "text/test_content.h"
 
 namespace vellaro {
@@ -133,9 +137,81 @@ TEST(TestContent, ABrokenFileIsNamedWithTestAndItem) {
     TestContent::LoadFile((dir / "tests_x.toml").string());
     FAIL();
   } catch (const ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("tests_x.toml: test1 questions: expected a list of ten"),
+    EXPECT_NE(std::string(e.what()).find("tests_x.toml:3: test1 questions: expected a list of ten"),
               std::string::npos)
         << e.what();
+  }
+}
+
+// The box of every lit pixel within rows [y0, y1) of the current frame; empty if none.
+struct Ink {
+  int left = 600, right = -1, top = 1080, bottom = -1;  // right and bottom exclusive once lit
+  bool empty() const { return right < 0; }
+};
+Ink InkIn(sdl::SdlBackend& b, int y0, int y1) {
+  Ink ink;
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < sdl::SdlBackend::kWidth; ++x)
+      if (b.PixelAt(x, y) != kBlack) {
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x + 1);
+        ink.top = std::min(ink.top, y);
+        ink.bottom = std::max(ink.bottom, y + 1);
+      }
+  return ink;
+}
+
+// Every content text drawn with the shipped fonts in its own style, at its own anchor, stays
+// inside the screen and clear of its neighbours: the rule under the title (y 196), the option
+// pictures of the round screen (tops at y 317), the thermometer (x 28 to 118) and the band
+// name above the paragraph (y 290). Line breaks are written by hand, so this is where a line
+// that is too wide for the font shows.
+TEST(TestContent, EveryTextFitsItsPlaceOnTheScreen) {
+  auto backend = sdl::SdlBackend::Create({true, std::string(VELLARO_TEST_SOURCE_DIR) + "/assets", {}});
+  auto content = TestContent::Load(kContent);
+  auto& b = *backend;
+  constexpr int kEdge = 4;  // kept clear at the screen's left and right edges
+  auto draw = [&](double x, double y, const std::string& text, double scale, HAlign h, VAlign v,
+                  const std::vector<Offset>& shadows, const std::vector<Offset>& faces) {
+    b.BeginFrame();
+    Pen pen;
+    pen.font = "fnt_texto";
+    pen.halign = h;
+    pen.valign = v;
+    body_style(b, pen, x, y, text, scale, shadows, faces);
+  };
+  for (auto c : kLanguages) {
+    const std::string code(c);
+    for (int test = 1; test <= 4; ++test) {
+      const TestTexts& t = content.get(test, code);
+      const std::string where = code + " test" + std::to_string(test) + " ";
+      draw(300, 230, t.instructions, 0.7, HAlign::center, VAlign::top, kShadow3, kFace0);
+      Ink in = InkIn(b, 0, 1080);
+      ASSERT_FALSE(in.empty()) << where << "instructions drew nothing";
+      EXPECT_GE(in.left, kEdge) << where << "instructions";
+      EXPECT_LE(in.right, 600 - kEdge) << where << "instructions";
+      EXPECT_GE(in.top, 196) << where << "instructions";
+      EXPECT_LE(in.bottom, 960) << where << "instructions";
+      for (size_t r = 0; r < 10; ++r) {
+        draw(300, 260, t.questions[r], 0.6, HAlign::center, VAlign::middle, kShadowDouble, kFaceDouble);
+        Ink q = InkIn(b, 150, 400);
+        EXPECT_GE(q.left, kEdge) << where << "question " << r + 1;
+        EXPECT_LE(q.right, 600 - kEdge) << where << "question " << r + 1;
+        EXPECT_GT(q.top, 196) << where << "question " << r + 1;
+        EXPECT_LT(q.bottom, 317) << where << "question " << r + 1;
+      }
+      for (size_t n = 0; n < 4; ++n) {
+        draw(120, 220, t.band_names[n], 0.6, HAlign::left, VAlign::top, kShadowDouble, kFaceDouble);
+        Ink name = InkIn(b, 150, 400);
+        EXPECT_LE(name.right, 600 - kEdge) << where << "band " << n + 1 << " name";
+        EXPECT_LT(name.bottom, 290) << where << "band " << n + 1 << " name";
+        draw(120, 290, t.band_paragraphs[n], 0.6, HAlign::left, VAlign::top, kShadowDouble, kFaceDouble);
+        Ink para = InkIn(b, 200, 1080);
+        EXPECT_GE(para.left, 118) << where << "band " << n + 1 << " paragraph";
+        EXPECT_LE(para.right, 600 - kEdge) << where << "band " << n + 1 << " paragraph";
+        EXPECT_LE(para.bottom, 960) << where << "band " << n + 1 << " paragraph";
+      }
+    }
   }
 }
 
@@ -206,6 +282,79 @@ TEST(RoundTable, ABrokenRowIsRefusedWithItsPlace) {
     EXPECT_NE(std::string(e.what()).find("test3 round 7 button 3: weight 2"), std::string::npos)
         << e.what();
   }
+}
+
+// Each loader names the file, the line where the problem is, and the problem.
+TEST(ContentFiles, ErrorsNameFileLineAndProblem) {
+  const auto dir = std::filesystem::temp_directory_path() / "vellaro_content_lines";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string rounds;
+  for (int t = 1; t <= 4; ++t) {
+    rounds += "[test" + std::to_string(t) + "]\n";
+    for (int r = 1; r <= 10; ++r) {
+      const int b = 4 * r - 3;
+      rounds += std::to_string(r) + " = [[" + std::to_string(b) + ",1],[" + std::to_string(b + 1) + ",2],[" +
+                std::to_string(b + 2) + ",3],[" + std::to_string(b + 3) + ",4]]\n";
+    }
+  }
+  const std::string en_tests = [] {
+    std::ifstream in(kContent + "/tests_en.toml");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }();
+  const int en_lines = static_cast<int>(std::count(en_tests.begin(), en_tests.end(), '\n'));
+  const struct {
+    const char* file;
+    std::string text;
+    std::string fragment;
+  } cases[] = {
+      {"texts.toml", "[txt_exit]\nes = \"Salir\"\ntr = 3\n", "texts.toml:3: entry txt_exit \"tr\" is a whole number, not a text"},
+      {"texts.toml", "# c\n[txt_exit\nes = 1\n", "texts.toml:2: "},
+      {"texts.toml", "txt_exit = \"Salir\"\n", "texts.toml:1: entry txt_exit is a text, not a table"},
+      {"rounds.toml", rounds + "11 = [[41,1],[42,2],[43,3],[44,4]]\n", "rounds.toml:45: test4 has no round 11 (rounds are 1 to 10)"},
+      {"rounds.toml", rounds + "[test5]\n", "rounds.toml:45: unknown table test5 (the tests are test1 to test4)"},
+      {"rounds.toml", "[test1]\n1 = [[1,1]\n", "rounds.toml:2: "},
+      {"rounds.toml", "[test1]\n1 = [[1,1],[2,2],[3,3]]\n", "rounds.toml:2: test1 round 1: expected four cells"},
+      {"tests.toml", en_tests + "[test5]\n", "tests.toml:" + std::to_string(en_lines + 1) + ": unknown table test5"},
+      {"tests.toml", "[test1]\ninstructions = 5\n", "tests.toml:2: test1 instructions is a whole number, not a text"},
+      {"tests.toml", "[test1]\ninstruction = \"x\"\n", "tests.toml:2: test1 has an unknown key instruction"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fragment);
+    const std::string path = (dir / c.file).string();
+    std::ofstream(path, std::ios::trunc) << c.text;
+    try {
+      if (std::string(c.file) == "texts.toml") InterfaceTexts::Load(path);
+      if (std::string(c.file) == "rounds.toml") RoundTable::Load(path);
+      if (std::string(c.file) == "tests.toml") TestContent::LoadFile(path);
+      ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+      const std::string msg = e.what();
+      EXPECT_EQ(msg.rfind(path, 0), 0u) << msg;
+      EXPECT_NE(msg.find(c.fragment), std::string::npos) << msg;
+      EXPECT_EQ(msg.find('\n'), std::string::npos) << msg;
+    }
+  }
+  // A folder or a missing file is said so, with no line 0.
+  for (auto* load : {+[](const std::string& p) { InterfaceTexts::Load(p); },
+                     +[](const std::string& p) { RoundTable::Load(p); },
+                     +[](const std::string& p) { TestContent::LoadFile(p); }}) {
+    try {
+      load(dir.string());
+      ADD_FAILURE() << "a folder was accepted";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(std::string(e.what()), dir.string() + ": is a directory");
+    }
+    try {
+      load((dir / "none.toml").string());
+      ADD_FAILURE() << "a missing file was accepted";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(std::string(e.what()), (dir / "none.toml").string() + ": cannot read (No such file or directory)");
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The built binary, headless, driven by scripts: exit codes, trace, screenshots, drawlists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -188,7 +190,7 @@ TEST_F(E2E, MissingOrCorruptAssetsStopTheAppWithCodeThree) {
       << "[test1]\ninstructions = \"x\"\n";
   r = Run("--frames 2 --assets " + assets.string());
   EXPECT_EQ(r.code, 3);
-  EXPECT_NE(r.err.find("tests_it.toml: test1"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("tests_it.toml:1: test1"), std::string::npos) << r.err;
 }
 
 TEST_F(E2E, SpecimenWritesSixSheets) {
@@ -200,6 +202,216 @@ TEST_F(E2E, SpecimenWritesSixSheets) {
     ASSERT_TRUE(fs::exists(p)) << p;
     EXPECT_EQ(PngSize(p).first, 600);
   }
+  const std::string unwritable = std::string(VELLARO_TEST_BINARY) + " --specimen /dev/full/sheets 2>/dev/null";
+  const int status = std::system(unwritable.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status;
+}
+
+TEST_F(E2E, EveryNumberIsStrictAndItsRangeIsNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--frames 0", "--frames: expected a whole number from 1 to 1000000000, got \"0\""},
+      {"--frames 9223372036854775808", "from 1 to 1000000000, got \"9223372036854775808\""},
+      {"--frames 99999999999999999999999", "got \"99999999999999999999999\""},
+      {"--frames 1000000001", "got \"1000000001\""},
+      {"--frames 5x", "got \"5x\""},
+      {"--seed -1", "--seed: expected a whole number from 0 to 18446744073709551615, got \"-1\""},
+      {"--seed 18446744073709551616", "got \"18446744073709551616\""},
+      {"--seed 1.5", "got \"1.5\""},
+  };
+  for (const auto& [args, fragment] : cases) {
+    auto r = Run(args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.err;
+    EXPECT_NE(r.err.find(fragment), std::string::npos) << args << "\n" << r.err;
+  }
+  auto r = Run("--frames 2 --seed 18446744073709551615");
+  EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST_F(E2E, InputFilesAreCappedCheckedAndNamed) {
+  const std::string deep = "{\"a\":" + std::string(7000, '[') + std::string(7000, ']') + "}";
+  const std::string nul_ads = Write("nul.json", std::string("{\"delay\":5}\0 junk {{{", 22));
+  const std::pair<std::string, std::string> cases[] = {
+      {"--script /dev/zero", "/dev/zero: larger than 4 MiB, refused"},
+      {"--ads /dev/urandom", "/dev/urandom: larger than 4 MiB, refused"},
+      {"--script " + dir.string(), dir.string() + ": is a directory"},
+      {"--ads " + dir.string(), dir.string() + ": is a directory"},
+      {"--script ''", "--script: no file given"},
+      {"--ads ''", "--ads: no file given"},
+      {"--ads " + nul_ads, "nul.json: ads settings are not valid JSON: NUL byte"},
+      {"--ads " + Write("deep.json", deep), "deep.json: ads settings are not valid JSON: JSON nested deeper than 64"},
+      {"--script " + Write("n.txt", "5 notify " + deep + "\n"), "n.txt:1: notify: bad JSON (JSON nested deeper than 64"},
+      {"--script " + Write("a.txt", "5 ads " + deep + "\n"), "a.txt:1: ads: bad JSON (JSON nested deeper than 64"},
+      {"--script " + Write("z.txt", std::string("5 notify {}\0 {{{\n", 17)), "z.txt:1: NUL byte"},
+  };
+  for (const auto& [args, fragment] : cases) {
+    auto r = Run("--frames 3 " + args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.err;
+    EXPECT_NE(r.err.find(fragment), std::string::npos) << args << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+TEST_F(E2E, CrOnlyScriptIsReadLineByLine) {
+  const std::string shot = (dir / "a.png").string(), trace = (dir / "t.jsonl").string();
+  auto r = Run("--trace " + trace + " --script " + Write("s.txt", "# cr\r2 shot " + shot + "\r3 state\r"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(fs::exists(shot));
+  auto lines = Trace(trace);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines.back().contains("state")) << lines.back().dump();
+  r = Run("--script " + Write("bad.txt", "1 back\r2 jump\r"));
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("bad.txt:2: unknown command \"jump\""), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\r'), std::string::npos);
+}
+
+TEST_F(E2E, LostOutputEndsWithCodeFour) {
+  auto r = Run("--frames 3 --trace /dev/full");
+  EXPECT_EQ(r.code, 4) << r.err;
+  EXPECT_NE(r.err.find("trace file /dev/full: cannot write (No space left on device)"), std::string::npos) << r.err;
+  r = Run("--frames 3 --script " + Write("s.txt", "2 shot /dev/full\n"));
+  EXPECT_EQ(r.code, 4) << r.err;
+  EXPECT_NE(r.err.find("s.txt:1: shot"), std::string::npos) << r.err;
+  const std::string cmd = std::string(VELLARO_TEST_BINARY) + " --headless --frames 3 --storage " +
+                          (dir / "store").string() + " --log " + (dir / "no" / "log.txt").string() +
+                          " 2>" + (dir / "err.txt").string();
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status;
+  std::ifstream err(dir / "err.txt");
+  std::string line;
+  std::getline(err, line);
+  EXPECT_NE(line.find("log.txt: cannot write (No such file or directory)"), std::string::npos) << line;
+  r = Run("--frames 3 --trace " + (dir / "no" / "t.jsonl").string());
+  EXPECT_EQ(r.code, 4) << r.err;
+}
+
+TEST_F(E2E, ARunThatCannotStartLeavesNoTrace) {
+  const fs::path trace = dir / "t.jsonl";
+  std::ofstream(dir / "file") << "x";
+  auto r = Run("--frames 3 --trace " + trace.string() + " --storage " + (dir / "file" / "store").string());
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_FALSE(fs::exists(trace));
+}
+
+TEST_F(E2E, SignalsEndTheRunWith128PlusTheSignalAfterFlushing) {
+  // Early (during start-up) and late (in the frame loop), TERM and INT alike.
+  const struct {
+    const char* signal;
+    const char* after;
+    int code;
+  } cases[] = {{"TERM", "0.15", 143}, {"INT", "0.15", 130}, {"TERM", "1.5", 143}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.signal) + " after " + c.after);
+    const fs::path trace = dir / "t.jsonl";
+    fs::remove(trace);
+    const std::string cmd = std::string("timeout --preserve-status -s ") + c.signal + " " + c.after + " " +
+                            VELLARO_TEST_BINARY + " --headless --frames 1000000000 --storage " +
+                            (dir / "store").string() + " --trace " + trace.string() + " 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.code);
+    auto lines = Trace(trace.string());  // every line whole
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0]["frame"], 0);
+  }
+}
+
+TEST_F(E2E, BrokenAssetsGiveCodeThreeAndOneLineNamingThem) {
+  const fs::path src = fs::path(VELLARO_TEST_SOURCE_DIR) / "assets";
+  const fs::path assets = dir / "assets";
+  fs::copy(src, assets, fs::copy_options::recursive);
+  auto put = [&](const std::string& rel, const std::string& text) {
+    std::ofstream(assets / rel, std::ios::binary | std::ios::trunc) << text;
+  };
+  auto append = [&](const std::string& rel, const std::string& text) {
+    std::ofstream(assets / rel, std::ios::binary | std::ios::app) << text;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> breakit;
+    std::string fragment;
+  } cases[] = {
+      {"font cut in half",
+       [&] { fs::resize_file(assets / "fonts/fnt_texto.ttf", fs::file_size(src / "fonts/fnt_texto.ttf") / 2); },
+       "font " + (assets / "fonts/fnt_texto.ttf").string() + ": table"},
+      {"sound missing", [&] { fs::remove(assets / "snd_portada_intro.ogg"); },
+       "missing sound " + (assets / "snd_portada_intro.ogg").string()},
+      {"sound empty", [&] { put("snd_portada_intro.ogg", ""); }, "snd_portada_intro.ogg is empty"},
+      {"sound junk", [&] { put("snd_portada_intro.ogg", "OggS but not really a sound at all"); },
+       "snd_portada_intro.ogg: not Ogg Vorbis data"},
+      {"extra round", [&] { append("content/rounds.toml", "11 = [[41, 1], [42, 2], [43, 3], [44, 4]]\n"); },
+       "rounds.toml:51: test4 has no round 11 (rounds are 1 to 10)"},
+      {"extra test", [&] { append("content/tests_en.toml", "\n[test5]\ninstructions = \"x\"\n"); },
+       "tests_en.toml:", },
+      {"interface syntax error", [&] { append("content/interface_texts.toml", "\n[txt_new\n"); }, "interface_texts.toml:"},
+      {"interface wrong type",
+       [&] { append("content/interface_texts.toml", "\n[txt_extra]\nes = 1\n"); },
+       "interface_texts.toml:"},
+      {"interface file is a folder",
+       [&] {
+         fs::remove(assets / "content/interface_texts.toml");
+         fs::create_directory(assets / "content/interface_texts.toml");
+       },
+       "interface_texts.toml: is a directory"},
+      {"test content missing", [&] { fs::remove(assets / "content/tests_it.toml"); },
+       "tests_it.toml: cannot read (No such file or directory)"},
+  };
+  for (const auto& [folder, problem] : {std::pair{dir / "none", "does not exist"},
+                                        std::pair{dir / "stderr.txt", "is not a folder"}}) {
+    auto r = Run("--frames 2 --assets " + folder.string());
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_NE(r.err.find("assets folder " + folder.string() + ": " + problem), std::string::npos) << r.err;
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.breakit();
+    // A trailing slash on --assets gives no "//" in the names.
+    auto r = Run("--frames 2 --assets " + assets.string() + "/");
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.find("//"), std::string::npos) << r.err;
+    fs::remove_all(assets);
+    fs::copy(src, assets, fs::copy_options::recursive);
+  }
+}
+
+TEST_F(E2E, WindowWithoutADisplayExitsOneWithTheHint) {
+  const std::string base = std::string(VELLARO_TEST_BINARY) + " --frames 3 --storage " +
+                           (dir / "store").string() + " 2>" + (dir / "err.txt").string();
+  int status = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + base).c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(dir / "err.txt");
+  std::stringstream err;
+  err << in.rdbuf();
+  EXPECT_NE(err.str().find("no display"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("--headless"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("xvfb-run"), std::string::npos) << err.str();
+  // Asked for by name, the offscreen driver is used (with the software renderer: Mesa's EGL leaks
+  // at shutdown, which a leak-checked run would count).
+  status = std::system(
+      ("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software " + base).c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(E2E, HelpShowsExamplesKeysExitCodesAndScriptCommands) {
+  const std::string out = (dir / "help.txt").string();
+  ASSERT_EQ(std::system((std::string(VELLARO_TEST_BINARY) + " --help >" + out).c_str()), 0);
+  std::ifstream in(out);
+  std::stringstream help;
+  help << in.rdbuf();
+  for (const char* piece : {"Examples:", "--headless --frames", "Escape or Backspace", "F11", "Exit codes:",
+                            "128+N", "tap X Y", "notify JSON", "ui consent|decline|close", "--script FILE",
+                            "--storage DIR", "--trace FILE", "--version"})
+    EXPECT_NE(help.str().find(piece), std::string::npos) << piece;
+  EXPECT_EQ(help.str().find("TEXT"), std::string::npos) << help.str();
+  ASSERT_EQ(std::system((std::string(VELLARO_TEST_BINARY) + " --version >" + out).c_str()), 0);
+  std::ifstream v(out);
+  std::string line;
+  std::getline(v, line);
+  EXPECT_EQ(line.rfind("vellaro ", 0), 0u) << line;
 }
 
 }  // namespace

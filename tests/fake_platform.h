@@ -101,6 +101,7 @@ class FakeServices : public Display, public Audio, public Storage, public Phone,
   std::string language = "en";
   std::string device = "0000000000000000000000000000ABCD";
   std::map<std::string, bool> files;
+  bool storage_writable = true;  // false: CreateEmptyFile fails, as in a read-only folder
   int consent_status = 1, consent_type = 0;
   bool interstitial_loaded = false;
   std::mt19937 rng{12345};
@@ -117,6 +118,7 @@ class FakeServices : public Display, public Audio, public Storage, public Phone,
   }
   bool CreateEmptyFile(const std::string& n) override {
     log.add("CreateEmptyFile", {n});
+    if (!storage_writable) return false;
     files[n] = true;
     return true;
   }

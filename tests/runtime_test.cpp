@@ -361,3 +361,30 @@ TEST_F(RuntimeTest, MotionMovesBySpeedAlongDirectionWithYDown) {
 
 }  // namespace
 }  // namespace vellaro
+
+namespace vellaro {
+namespace {
+
+// A 72-unit picture takes touches over exactly 72 units: its box is half-open.
+TEST_F(RuntimeTest, TouchAreaIsTheHalfOpenBoxOfThePicturesPixels) {
+  fp.canvas.sizes["icon"] = {72, 72};
+  StartWith([](Runtime& r, int) {
+    auto* p = r.Make<probe>(48, 48, 0);
+    p->name = "icon";
+    p->sprite = "icon";
+  });
+  struct Case {
+    double x, y;
+    bool hit;
+  } cases[] = {{12, 48, true}, {83.9, 48, true}, {84, 48, false}, {11.9, 48, false},
+               {48, 12, true}, {48, 84, false}};
+  for (const auto& c : cases) {
+    events.clear();
+    rt->RunFrame({{InputEvent::Type::down, c.x, c.y}, {InputEvent::Type::up, c.x, c.y}});
+    EXPECT_EQ(Has("icon.press"), c.hit) << c.x << "," << c.y;
+    EXPECT_EQ(rt->PositionMeeting<probe>(c.x, c.y), c.hit) << c.x << "," << c.y;
+  }
+}
+
+}  // namespace
+}  // namespace vellaro

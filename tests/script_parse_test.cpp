@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 namespace fs = std::filesystem;
 using vellaro::cli::ParseScript;
 using vellaro::cli::ParseScriptText;
@@ -97,7 +99,7 @@ TEST(ScriptParse, UiAcceptsEachOfItsNames) {
 }
 
 struct BadLine {
-  const char* line;
+  std::string line;
   const char* fragment;
 };
 
@@ -106,12 +108,14 @@ TEST(ScriptParse, MalformedLinesNameFileLineAndProblem) {
       {"5 jump", "unknown command \"jump\""},
       {"5 TAP 1 2", "unknown command \"TAP\""},
       {"5", "missing command"},
-      {"0 back", "frame must be a whole number >= 1, got \"0\""},
-      {"-3 back", "frame must be a whole number >= 1, got \"-3\""},
-      {"1.5 back", "frame must be a whole number >= 1, got \"1.5\""},
-      {"x back", "frame must be a whole number >= 1, got \"x\""},
-      {"+4 back", "frame must be a whole number >= 1, got \"+4\""},
-      {"99999999999999999999999 back", "frame \"99999999999999999999999\" is too large"},
+      {"0 back", "frame must be a whole number from 1 to 1000000000, got \"0\""},
+      {"-3 back", "frame must be a whole number from 1 to 1000000000, got \"-3\""},
+      {"1.5 back", "frame must be a whole number from 1 to 1000000000, got \"1.5\""},
+      {"x back", "frame must be a whole number from 1 to 1000000000, got \"x\""},
+      {"+4 back", "frame must be a whole number from 1 to 1000000000, got \"+4\""},
+      {"1000000001 back", "frame must be a whole number from 1 to 1000000000, got \"1000000001\""},
+      {"9223372036854775808 back", "got \"9223372036854775808\""},
+      {"99999999999999999999999 back", "got \"99999999999999999999999\""},
       {"5 tap", "tap: missing argument X"},
       {"5 tap 10", "tap: missing argument Y"},
       {"5 down 10 20 30", "down: extra argument \"30\""},
@@ -119,6 +123,17 @@ TEST(ScriptParse, MalformedLinesNameFileLineAndProblem) {
       {"5 tap 1x 2", "tap: bad number \"1x\" for X"},
       {"5 tap nan 2", "tap: bad number \"nan\" for X"},
       {"5 tap 1 inf", "tap: bad number \"inf\" for Y"},
+      {"5 tap +-1 2", "tap: bad number \"+-1\" for X (a decimal number from -1000000 to 1000000)"},
+      {"5 tap --1 2", "tap: bad number \"--1\" for X"},
+      {"5 tap -+1 2", "tap: bad number \"-+1\" for X"},
+      {"5 tap 1 0x10", "tap: bad number \"0x10\" for Y"},
+      {"5 tap 1 1e300", "tap: bad number \"1e300\" for Y"},
+      {"5 tap -1000001 2", "tap: bad number \"-1000001\" for X"},
+      {"5 notify {\"a\":1}\0{{{"s, "NUL byte"},
+      {"5 back\0 junk"s, "NUL byte"},
+      {"5 notify " + std::string(65, '[') + std::string(65, ']'), "notify: bad JSON (JSON nested deeper than 64 levels, refused)"},
+      {"5 ads {\"a\":" + std::string(7000, '[') + "}", "ads: bad JSON (JSON nested deeper than 64 levels"},
+      {"5 notify {\"a\":\"" + std::string(70000, 'x') + "\"}", "notify: bad JSON (JSON longer than 65536 bytes, refused)"},
       {"5 back now", "back: extra argument \"now\""},
       {"5 state 1", "state: extra argument \"1\""},
       {"5 notify", "notify: missing argument JSON"},
@@ -136,7 +151,7 @@ TEST(ScriptParse, MalformedLinesNameFileLineAndProblem) {
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.line);
     // The bad line is the third of the file, after a comment and a good event.
-    const std::string text = "# header\n1 back\n" + std::string(c.line) + "\n9 back\n";
+    const std::string text = "# header\n1 back\n" + c.line + "\n9 back\n";
     try {
       ParseScriptText(text, "dir/run.txt");
       ADD_FAILURE() << "expected an error";
@@ -145,6 +160,35 @@ TEST(ScriptParse, MalformedLinesNameFileLineAndProblem) {
       EXPECT_EQ(msg.rfind("dir/run.txt:3: ", 0), 0u) << msg;
       EXPECT_NE(msg.find(c.fragment), std::string::npos) << msg;
       EXPECT_EQ(msg.find('\n'), std::string::npos) << msg;
+    }
+  }
+}
+
+TEST(ScriptParse, JsonUpToSixtyFourLevelsIsAccepted) {
+  // The object is level 1, the 63 lists inside it levels 2 to 64.
+  const std::string deep = "{\"a\":" + std::string(63, '[') + std::string(63, ']') + "}";
+  const auto ev = ParseScriptText("5 notify " + deep + "\n", "s.txt");
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_TRUE(ev[0].json.is_object());
+  EXPECT_THROW(ParseScriptText("5 notify {\"a\":" + std::string(64, '[') + std::string(64, ']') + "}\n",
+                               "s.txt"),
+               ScriptError);
+}
+
+TEST(ScriptParse, LfCrlfAndCrLineEndingsAreAlike) {
+  for (const char* eol : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(eol)));
+    const std::string e = eol;
+    const auto ev = ParseScriptText("# c" + e + "2 shot out/a.png" + e + e + "3 tap 1 2" + e + "4 back", "s.txt");
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0].text, "out/a.png");
+    EXPECT_EQ(ev[1].line, 4);
+    EXPECT_EQ(ev[2].line, 5);
+    try {
+      ParseScriptText("1 back" + e + "2 jump" + e + "3 back" + e, "s.txt");
+      ADD_FAILURE() << "expected an error";
+    } catch (const ScriptError& err) {
+      EXPECT_EQ(std::string(err.what()), "s.txt:2: unknown command \"jump\"");
     }
   }
 }
@@ -193,13 +237,16 @@ TEST_F(ScriptFileTest, ReadsAFileAndNamesItInMessages) {
 TEST_F(ScriptFileTest, UnreadableFileGivesTheReason) {
   const std::string missing = (dir_ / "none.txt").string();
   const std::string folder = dir_.string();
-  for (const auto& [path, reason] : {std::pair{missing, "No such file or directory"},
-                                     std::pair{folder, "Is a directory"}}) {
+  // /dev/zero never ends: the size cap stops the read.
+  for (const auto& [path, message] :
+       {std::pair{missing, missing + ": cannot read (No such file or directory)"},
+        std::pair{folder, folder + ": is a directory"}, std::pair{std::string(), std::string("no file given")},
+        std::pair{std::string("/dev/zero"), std::string("/dev/zero: larger than 4 MiB, refused")}}) {
     try {
       ParseScript(path);
       ADD_FAILURE() << "expected an error for " << path;
     } catch (const ScriptError& e) {
-      EXPECT_EQ(std::string(e.what()), path + ": cannot read (" + reason + ")");
+      EXPECT_EQ(std::string(e.what()), message);
     }
   }
 }

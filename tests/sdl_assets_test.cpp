@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "platform/sdl/sdl_backend.h"
 #include "sdl_test_assets.h"
@@ -58,6 +61,49 @@ TEST(SdlAssetsTest, MissingOrCorruptFontIsNamed) {
     msg = AssetErrorOf({true, assets.path(), {}});
     EXPECT_NE(msg.find(path), std::string::npos) << msg;
   }
+}
+
+TEST(SdlAssetsTest, FontCutShortIsNamed) {
+  for (const char* font : {"fnt_titulo.ttf", "fnt_texto.ttf", "fnt_chuli.otf"}) {
+    SCOPED_TRACE(font);
+    TempAssets assets;
+    const std::string path = assets / (std::string("fonts/") + font);
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    const std::string msg = AssetErrorOf({true, assets.path(), {}});
+    EXPECT_EQ(msg.rfind("font " + path + ": table ", 0), 0u) << msg;
+    EXPECT_NE(msg.find("(cut short?)"), std::string::npos) << msg;
+  }
+}
+
+TEST(SdlAssetsTest, RequiredSoundMustDecode) {
+  const std::string real = std::string(VELLARO_TEST_SOURCE_DIR) + "/assets/snd_portada_intro.ogg";
+  std::ifstream in(real, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const struct {
+    const char* what;
+    std::optional<std::string> content;
+    const char* fragment;
+  } cases[] = {
+      {"missing", std::nullopt, "missing sound "},
+      {"empty", "", " is empty"},
+      {"junk", "this is no sound", ": not Ogg Vorbis data"},
+      {"cut short", bytes.substr(0, bytes.size() / 2), "snd_intro.ogg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempAssets assets;
+    if (c.content) assets.WriteFile("snd_intro.ogg", *c.content);
+    BackendOptions o{true, assets.path(), {}};
+    o.required_sounds = {"snd_intro"};
+    const std::string msg = AssetErrorOf(o);
+    EXPECT_NE(msg.find(assets / "snd_intro.ogg"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(c.fragment), std::string::npos) << msg;
+  }
+  TempAssets assets;
+  assets.WriteFile("snd_intro.ogg", bytes);
+  BackendOptions o{true, assets.path(), {}};
+  o.required_sounds = {"snd_intro"};
+  EXPECT_EQ(AssetErrorOf(o), "");
 }
 
 TEST(SdlAssetsTest, MissingAssetsFolderIsNamed) {

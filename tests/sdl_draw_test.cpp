@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/sdl/contact_sheet.h"
 #include "platform/sdl/sdl_backend.h"
 #include "sdl_test_assets.h"
 
@@ -176,6 +177,36 @@ TEST(SdlTallFrameTest, HeadlessTargetCanBeTallerForSheets) {
   ASSERT_TRUE(tall->SavePng(path, &error)) << error;
   auto reader = SdlBackend::Create({true, assets.path(), {"spr_sheet"}});
   EXPECT_EQ(reader->Size("spr_sheet")->h, 1900);
+}
+
+// Store pictures: the same GUI space drawn at 1.8 output pixels per unit.
+TEST(SdlScaledFrameTest, OutputScaleDrawsTheGuiSpaceAtMorePixels) {
+  TempAssets assets;
+  BackendOptions o{true, assets.path(), {}};
+  o.output_scale = 1.8;
+  auto big = SdlBackend::Create(o);
+  big->BeginFrame();
+  big->Rect(0, 0, 300, 540, kWhite, 1);
+  const std::string path = assets / "spr_big.png";
+  std::string error;
+  ASSERT_TRUE(big->SavePng(path, &error)) << error;
+  auto reader = SdlBackend::Create({true, assets.path(), {"spr_big"}, 1944});
+  ASSERT_EQ(reader->Size("spr_big")->w, 1080);
+  ASSERT_EQ(reader->Size("spr_big")->h, 1944);
+  reader->BeginFrame();
+  reader->Sprite("spr_big", 540, 972, 1, 1, 1);  // one output pixel per unit: top-left 600 wide
+  EXPECT_TRUE(Near(reader->PixelAt(538, 970), kWhite));
+  EXPECT_TRUE(Near(reader->PixelAt(542, 970), kBlack));
+  EXPECT_TRUE(Near(reader->PixelAt(538, 974), kBlack));
+
+  const std::string sheet = assets / "sheet.png";
+  ASSERT_TRUE(WriteContactSheet({path, path, path}, sheet, 2, 100, &error)) << error;
+  std::filesystem::copy_file(sheet, assets / "spr_sheet.png");
+  auto sheet_reader = SdlBackend::Create({true, assets.path(), {"spr_sheet"}});
+  EXPECT_EQ(sheet_reader->Size("spr_sheet")->w, 16 + 2 * (100 + 16));
+  EXPECT_EQ(sheet_reader->Size("spr_sheet")->h, 16 + 2 * (180 + 16));
+  EXPECT_FALSE(WriteContactSheet({path, assets / "missing.png"}, sheet, 2, 100, &error));
+  EXPECT_NE(error.find("missing.png"), std::string::npos) << error;
 }
 
 TEST_F(SdlDrawTest, SavePngNamesAnUnwritablePath) {

@@ -386,8 +386,9 @@ TEST_F(SdlTextRunsTest, MoreRepeatedRunsThanTheCacheHoldsAreComposedOnlyOnce) {
     Background(b);
     for (int i = 0; i < kRuns; ++i) {
       const double x = 60 + (i % 5) * 120, y = 60 + (i / 5) * 120;
-      b.Text(Copy("R" + std::to_string(i), "fnt_texto", x + 2, y + 2, 1, kBlack));
-      b.Text(Copy("R" + std::to_string(i), "fnt_texto", x, y, 1, kWhite));
+      const std::string label = std::string("R").append(std::to_string(i));
+      b.Text(Copy(label, "fnt_texto", x + 2, y + 2, 1, kBlack));
+      b.Text(Copy(label, "fnt_texto", x, y, 1, kWhite));
       b.Rect(x - 50, y + 30, x + 50, y + 34, kThemeCrimson, 1);
     }
   };

@@ -69,7 +69,7 @@ TEST(AdsSettingsTest, AGivenFailListReplacesTheOldOne) {
 }
 
 struct Bad {
-  const char* text;
+  std::string text;
   const char* fragment;
 };
 
@@ -81,7 +81,7 @@ TEST(AdsSettingsTest, BadInputNamesTheKeyAndTheProblem) {
       {R"({"Mode":"auto"})", "unknown key \"Mode\""},
       {R"({"mode":"fast"})", "\"mode\" must be \"auto\" or \"manual\", not \"fast\""},
       {R"({"mode":1})", "\"mode\" must be"},
-      {R"({"delay":-1})", "\"delay\" must be a whole number of frames, 0 or more, not -1"},
+      {R"({"delay":-1})", "\"delay\" must be a whole number of frames from 0 to 2147483647, not -1"},
       {R"({"delay":1.5})", "\"delay\" must be a whole number"},
       {R"({"delay":"30"})", "\"delay\" must be a whole number"},
       {R"({"delay":1e12})", "\"delay\" must be a whole number"},
@@ -105,6 +105,28 @@ TEST(AdsSettingsTest, BadInputNamesTheKeyAndTheProblem) {
       ADD_FAILURE() << "accepted";
     } catch (const SettingsError& e) {
       EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(AdsSettingsTest, HostileTextIsRefusedWithTheLimitNamed) {
+  const std::string deep = "{\"delay\":" + std::string(4000, '[') + std::string(4000, ']') + "}";
+  const std::string huge = "{\"delay\":" + std::string(70000, ' ') + "3}";
+  const std::string long_value = "{\"mode\":\"" + std::string(5000, 'x') + "\"}";
+  const Bad cases[] = {
+      {deep, "JSON nested deeper than 64 levels, refused"},
+      {huge, "JSON longer than 65536 bytes, refused"},
+      {std::string("{\"delay\":5}\0 junk {{{", 22), "NUL byte in the JSON at byte 12"},
+      {long_value, "\"mode\" must be \"auto\" or \"manual\", not \"xxxx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 30));
+    try {
+      ParseAdsSettingsText(c.text, AdsSettings{});
+      ADD_FAILURE() << "accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), 200u) << "messages show long values cut short";
     }
   }
 }

@@ -1,6 +1,8 @@
 // The trace file's line format: "frame" first, then the entry's own keys.
 #include "platform/trace/trace_writer.h"
 
+#include "cli/basics.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -124,6 +126,22 @@ TEST_F(TraceWriterTest, DisabledWriterRecordsNothingAndWritesNoFile) {
   w.State(json::object());
   EXPECT_TRUE(w.Flush());
   EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(TraceWriterTest, AFullDiskIsReportedNotLost) {
+  TraceWriter w("/dev/full");
+  EXPECT_TRUE(w.failure().empty());
+  w.Frame(1);
+  for (int i = 0; i < 2000; ++i) w.Log("a line that cannot be kept");
+  EXPECT_FALSE(w.Flush());
+  EXPECT_EQ(w.failure(), "trace file /dev/full: cannot write (No space left on device)");
+}
+
+TEST(LineLogTest, AFullDiskIsReportedNotLost) {
+  vellaro::cli::LineLog log("/dev/full");
+  EXPECT_TRUE(log.failure().empty());
+  log.Debug("lost");
+  EXPECT_EQ(log.failure(), "log file /dev/full: cannot write (No space left on device)");
 }
 
 }  // namespace

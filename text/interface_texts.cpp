@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include "text/content_error.h"
+#include "text/content_file.h"
 #include "text/languages.h"
 
 namespace vellaro {
@@ -16,25 +17,25 @@ const std::vector<std::string> kInterfaceKeys = {
     "txt_more_apps",        "txt_share_app",        "txt_share_message"};
 
 InterfaceTexts InterfaceTexts::Load(const std::string& path) {
-  toml::table doc;
-  try {
-    doc = toml::parse_file(path);
-  } catch (const toml::parse_error& e) {
-    throw ContentError(path + ": " + std::string(e.description()));
-  }
+  const toml::table doc = ReadContentFile(path);
   InterfaceTexts t;
   for (const auto& [key, node] : doc) {
+    const std::string name(key.str());
     const auto* entry = node.as_table();
-    if (!entry) throw ContentError(path + ": entry " + std::string(key.str()) + " is not a table");
+    if (!entry)
+      throw ContentError(PlaceOf(path, &node) + ": entry " + name + " is " + KindOf(node) +
+                         ", not a table");
     std::array<std::string, 6> texts;
     for (size_t i = 0; i < kLanguages.size(); ++i) {
-      auto v = (*entry)[kLanguages[i]].value<std::string>();
-      if (!v)
-        throw ContentError(path + ": entry " + std::string(key.str()) + " has no \"" +
-                           std::string(kLanguages[i]) + "\" text");
-      texts[i] = *v;
+      const std::string lang(kLanguages[i]);
+      const toml::node* v = entry->get(lang);
+      if (!v) throw ContentError(PlaceOf(path, entry) + ": entry " + name + " has no \"" + lang + "\" text");
+      if (!v->is_string())
+        throw ContentError(PlaceOf(path, v) + ": entry " + name + " \"" + lang + "\" is " +
+                           KindOf(*v) + ", not a text");
+      texts[i] = *v->value<std::string>();
     }
-    t.table_[std::string(key.str())] = std::move(texts);
+    t.table_[name] = std::move(texts);
   }
   for (const auto& k : kInterfaceKeys)
     if (!t.table_.count(k)) throw ContentError(path + ": entry " + k + " is missing");

@@ -89,6 +89,11 @@ void body_style(Canvas& c, Pen& pen, double x, double y, const std::string& text
   body_style(c, pen, {BodyItem{x, y, text}}, scale, shadows, faces);
 }
 
+void plain_text(Canvas& c, const Pen& pen, double x, double y, const std::string& text,
+                double scale) {
+  c.Text(copy_of(pen, x, y, hash_breaks(text), scale, scale, 0));
+}
+
 void header_rule(Canvas& c) {
   c.Line(-1, 191, 600, 191, 4, kWhite, 1);
   c.Line(-1, 186, 600, 186, 5, kThemeCrimson, 1);

@@ -46,6 +46,10 @@ void body_style(Canvas& c, Pen& pen, double x, double y, const std::string& text
 // The three body variants in use.
 extern const std::vector<Offset> kShadow3, kShadow2, kFace0, kShadowDouble, kFaceDouble;
 
+// One copy of the text in the pen's font, colour and alignment, with no outline or shadow.
+void plain_text(Canvas& c, const Pen& pen, double x, double y, const std::string& text,
+                double scale);
+
 // The white and crimson rule lines under a screen title.
 void header_rule(Canvas& c);
 

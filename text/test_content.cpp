@@ -2,7 +2,12 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
 #include "text/content_error.h"
+#include "text/content_file.h"
 #include "text/languages.h"
 #include "platform/utf8.h"
 
@@ -29,30 +34,51 @@ bool allowed(char32_t c) {
   return kExtraLetters.find(c) != std::u32string::npos;
 }
 
+// Where an item sits, for messages: "PATH:LINE: item" (the line of `node`, else of `parent`).
+struct Place {
+  const std::string& path;
+  std::string item;
+  std::string operator()(const toml::node* node, const toml::node* parent = nullptr) const {
+    return PlaceOf(path, node ? node : parent) + ": " + item;
+  }
+};
+
 // A text is a string or a list of pieces joined end to end.
-std::string read_text(const toml::node* node, const std::string& where) {
-  if (node == nullptr) throw ContentError(where + " is missing");
+std::string read_text(const toml::node* node, const toml::node* parent, const Place& at) {
+  if (node == nullptr) throw ContentError(at(nullptr, parent) + " is missing");
   if (auto s = node->value<std::string>()) return *s;
   if (const auto* arr = node->as_array()) {
     std::string out;
     for (const auto& piece : *arr) {
       auto s = piece.value<std::string>();
-      if (!s) throw ContentError(where + " has a piece that is not a text");
+      if (!s) throw ContentError(at(&piece) + " has a piece that is " + KindOf(piece) + ", not a text");
       out += *s;
     }
-    if (arr->empty()) throw ContentError(where + " is an empty list");
+    if (arr->empty()) throw ContentError(at(node) + " is an empty list");
     return out;
   }
-  throw ContentError(where + " is not a text");
+  throw ContentError(at(node) + " is " + KindOf(*node) + ", not a text");
+}
+
+// Keys of `table` other than `known` are refused (a typo would otherwise go unseen).
+void only_keys(const toml::table& table, std::initializer_list<std::string_view> known,
+               const Place& at) {
+  for (const auto& [key, node] : table) {
+    if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
+    std::string list;
+    for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+    throw ContentError(at(&node) + " has an unknown key " + std::string(key.str()) + " (known: " +
+                       list + ")");
+  }
 }
 
 void check_chars(const std::string& text, const std::string& item,
                  std::vector<std::string>& problems) {
   for (const CodePoint& cp : DecodeUtf8(text)) {
     if (!cp.valid || !allowed(cp.value)) {
-      problems.push_back(item + ": character " +
-                         (!cp.valid ? std::string("(invalid UTF-8)") : "'" + EncodeUtf8(cp.value) + "'") +
-                         " is not allowed");
+      std::string shown = "(invalid UTF-8)";
+      if (cp.valid) shown = std::string(1, '\'').append(EncodeUtf8(cp.value)).append(1, '\'');
+      problems.push_back(item + ": character " + shown + " is not allowed");
       return;
     }
   }
@@ -116,35 +142,32 @@ std::vector<std::string> CheckForm(const TestTexts& t) {
 }
 
 std::array<TestTexts, 4> TestContent::LoadFile(const std::string& path) {
-  toml::table doc;
-  try {
-    doc = toml::parse_file(path);
-  } catch (const toml::parse_error& e) {
-    auto src = e.source().begin;
-    throw ContentError(path + ":" + std::to_string(src.line) + ": " + std::string(e.description()));
-  }
+  const toml::table doc = ReadContentFile(path);
+  OnlyTestTables(doc, path);
   std::array<TestTexts, 4> out;
   for (int test = 1; test <= 4; ++test) {
-    std::string tname = "test" + std::to_string(test);
-    std::string where = path + ": " + tname;
-    const auto* tt = doc[tname].as_table();
-    if (!tt) throw ContentError(where + " is missing");
+    const std::string tname = "test" + std::to_string(test);
+    const toml::table* tt = &TestTable(doc, path, test);
+    only_keys(*tt, {"instructions", "questions", "bands"}, Place{path, tname});
     TestTexts& t = out[static_cast<size_t>(test - 1)];
-    t.instructions = read_text(tt->get("instructions"), where + " instructions");
-    const auto* qs = (*tt)["questions"].as_array();
+    t.instructions = read_text(tt->get("instructions"), tt, Place{path, tname + " instructions"});
+    const toml::node* qnode = tt->get("questions");
+    const auto* qs = qnode ? qnode->as_array() : nullptr;
     if (!qs || qs->size() != 10)
-      throw ContentError(where + " questions: expected a list of ten texts");
+      throw ContentError(Place{path, tname + " questions"}(qnode, tt) + ": expected a list of ten texts");
     for (size_t i = 0; i < 10; ++i)
-      t.questions[i] = read_text(qs->get(i), where + " question " + std::to_string(i + 1));
-    const auto* bands = (*tt)["bands"].as_array();
+      t.questions[i] = read_text(qs->get(i), qs, Place{path, tname + " question " + std::to_string(i + 1)});
+    const toml::node* bnode = tt->get("bands");
+    const auto* bands = bnode ? bnode->as_array() : nullptr;
     if (!bands || bands->size() != 4)
-      throw ContentError(where + " bands: expected a list of four bands");
+      throw ContentError(Place{path, tname + " bands"}(bnode, tt) + ": expected a list of four bands");
     for (size_t b = 0; b < 4; ++b) {
-      std::string bw = where + " band " + std::to_string(b + 1);
+      const Place bw{path, tname + " band " + std::to_string(b + 1)};
       const auto* band = bands->get(b)->as_table();
-      if (!band) throw ContentError(bw + " is not a table");
-      t.band_names[b] = read_text(band->get("name"), bw + " name");
-      t.band_paragraphs[b] = read_text(band->get("paragraph"), bw + " paragraph");
+      if (!band) throw ContentError(bw(bands->get(b)) + " is " + KindOf(*bands->get(b)) + ", not a table");
+      only_keys(*band, {"name", "paragraph"}, bw);
+      t.band_names[b] = read_text(band->get("name"), band, Place{path, bw.item + " name"});
+      t.band_paragraphs[b] = read_text(band->get("paragraph"), band, Place{path, bw.item + " paragraph"});
     }
   }
   return out;

@@ -1,9 +1,198 @@
 #include "platform/sdl/png_file.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
+
+#include <bit>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <system_error>
 
 namespace vellaro::sdl {
+namespace {
+
+constexpr png_uint_32 kMaxSide = 16384;
+
+// libpng reports through these; an error jumps back to the caller's setjmp with the reason kept.
+struct Failure {
+  char message[200] = {0};
+};
+
+void OnError(png_structp png, png_const_charp msg) {
+  auto* f = static_cast<Failure*>(png_get_error_ptr(png));
+  std::snprintf(f->message, sizeof f->message, "%s", msg ? msg : "libpng error");
+  png_longjmp(png, 1);
+}
+
+// Warnings (an odd colour profile, a damaged optional chunk) change nothing we show.
+void OnWarning(png_structp, png_const_charp) {}
+
+struct Source {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t pos;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t n) {
+  auto* s = static_cast<Source*>(png_get_io_ptr(png));
+  if (n > s->size - s->pos) png_error(png, "the file ends early");
+  std::memcpy(out, s->data + s->pos, n);
+  s->pos += n;
+}
+
+struct Sink {
+  std::FILE* file;
+  int error;  // errno of the first failed write
+};
+
+void WriteToFile(png_structp png, png_bytep data, png_size_t n) {
+  auto* s = static_cast<Sink*>(png_get_io_ptr(png));
+  if (std::fwrite(data, 1, n, s->file) != n) {
+    s->error = errno ? errno : EIO;
+    png_error(png, "write failed");
+  }
+}
+
+void FlushFile(png_structp png) {
+  auto* s = static_cast<Sink*>(png_get_io_ptr(png));
+  if (std::fflush(s->file) != 0 && !s->error) s->error = errno ? errno : EIO;
+}
+
+// The rows of one picture to write: 3 or 4 bytes per pixel.
+bool Write(const std::string& path, int w, int h, int channels, const std::uint8_t* pixels, int pitch,
+           std::string* error) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  Failure failure;
+  Sink sink{file, 0};
+  std::vector<png_bytep> rows(static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) rows[y] = const_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * pitch);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnError, OnWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = png && info;
+  if (ok) {
+    if (setjmp(png_jmpbuf(png))) {
+      ok = false;
+    } else {
+      png_set_write_fn(png, &sink, WriteToFile, FlushFile);
+      png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+                   channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                   PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+      png_write_info(png, info);
+      png_write_image(png, rows.data());
+      png_write_end(png, info);
+    }
+  }
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  if (std::fclose(file) != 0 && !sink.error) sink.error = errno ? errno : EIO;
+  if (ok && sink.error) ok = false;
+  if (!ok && error) {
+    *error = "cannot write " + path + ": " +
+             (sink.error ? std::strerror(sink.error) : failure.message[0] ? failure.message : "out of memory");
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    if (error) *error = "cannot read " + path + ": read error";
+    return false;
+  }
+  return true;
+}
+
+bool ReadPngSize(const std::string& path, int* w, int* h) {
+  std::ifstream in(path, std::ios::binary);
+  std::uint8_t head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  if (png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+  auto be32 = [&](int at) {
+    return (png_uint_32{head[at]} << 24) | (png_uint_32{head[at + 1]} << 16) | (png_uint_32{head[at + 2]} << 8) |
+           png_uint_32{head[at + 3]};
+  };
+  const png_uint_32 pw = be32(16), ph = be32(20);
+  if (pw == 0 || ph == 0 || pw > kMaxSide || ph > kMaxSide) return false;
+  *w = static_cast<int>(pw);
+  *h = static_cast<int>(ph);
+  return true;
+}
+
+bool DecodePng(const std::vector<std::uint8_t>& bytes, PngPixels* out, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (bytes.empty()) return fail("the file is empty");
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return fail("not a PNG file");
+
+  Failure failure;
+  Source source{bytes.data(), bytes.size(), 0};
+  std::vector<png_bytep> rows;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, OnError, OnWarning);
+  if (!png) return fail("out of memory");
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return fail("out of memory");
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    out->argb.clear();
+    out->argb.shrink_to_fit();
+    return fail(failure.message);
+  }
+  png_set_read_fn(png, &source, ReadFromMemory);
+  png_read_info(png, info);
+  png_uint_32 w = 0, h = 0;
+  int depth = 0, type = 0, interlace = 0;
+  png_get_IHDR(png, info, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) png_error(png, "picture size out of range");
+  // Everything becomes 8-bit, four channels, in the byte order of a native ARGB word.
+  png_set_expand(png);
+  png_set_strip_16(png);
+  if (!(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+  const bool alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+  if constexpr (std::endian::native == std::endian::little) {
+    png_set_bgr(png);
+    if (!alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  } else {
+    if (!alpha) png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
+    else png_set_swap_alpha(png);
+  }
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) png_error(png, "unexpected pixel layout");
+  out->w = static_cast<int>(w);
+  out->h = static_cast<int>(h);
+  out->argb.resize(static_cast<std::size_t>(w) * h);
+  rows.resize(h);
+  for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(out->argb.data() + static_cast<std::size_t>(y) * w);
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+
+  bool opaque = true;
+  for (const std::uint32_t p : out->argb)
+    if ((p >> 24) != 0xFF) {
+      opaque = false;
+      break;
+    }
+  out->opaque = opaque;
+  return true;
+}
 
 bool WritePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba,
               std::string* error) {
@@ -11,16 +200,16 @@ bool WritePng(const std::string& path, int w, int h, const std::vector<std::uint
     if (error) *error = "WritePng: pixel buffer does not match the size";
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h,
-                                                      32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) {
-    if (error) *error = SDL_GetError();
+  return Write(path, w, h, 4, rgba.data(), w * 4, error);
+}
+
+bool WritePngRgb(const std::string& path, int w, int h, const std::uint8_t* rgb, int pitch,
+                 std::string* error) {
+  if (w <= 0 || h <= 0 || !rgb || pitch < w * 3) {
+    if (error) *error = "WritePngRgb: bad picture size";
     return false;
   }
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok && error) *error = "cannot write " + path + ": " + SDL_GetError();
-  SDL_FreeSurface(s);
-  return ok;
+  return Write(path, w, h, 3, rgb, pitch, error);
 }
 
 }  // namespace vellaro::sdl

@@ -1,13 +1,35 @@
 #pragma once
-// Writing small PNG files from plain pixels (fixtures for tests and benchmarks).
+// PNG files through libpng with our own error and warning handlers: a broken file gives one
+// message of ours and libpng prints nothing. Decoding gives 32-bit pixels in the layout of
+// SDL_PIXELFORMAT_ARGB8888 (straight alpha), the renderer's fast path.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace vellaro::sdl {
 
+// A decoded picture: w×h pixels, row by row, no padding.
+struct PngPixels {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> argb;
+  bool opaque = false;  // every pixel fully opaque
+};
+
+// Reads the whole of `path` into *bytes; false with *error ("cannot read …: reason").
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error);
+
+// The size a PNG file's header gives (its first 24 bytes); false if they are not a PNG header.
+bool ReadPngSize(const std::string& path, int* w, int* h);
+
+// Decodes PNG `bytes`; false with *error (libpng's reason, or what else is wrong) on a file that
+// is not a whole, readable PNG of at most 16384 pixels a side.
+bool DecodePng(const std::vector<std::uint8_t>& bytes, PngPixels* out, std::string* error);
+
 // Writes a w×h picture; `rgba` holds 4 bytes per pixel (red, green, blue, alpha), row by row.
 bool WritePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba,
               std::string* error);
+// Writes w×h opaque pixels: `rgb` holds 3 bytes per pixel, rows `pitch` bytes apart.
+bool WritePngRgb(const std::string& path, int w, int h, const std::uint8_t* rgb, int pitch,
+                 std::string* error);
 
 }  // namespace vellaro::sdl

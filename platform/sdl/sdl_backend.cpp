@@ -1,8 +1,10 @@
 #include "platform/sdl/sdl_backend.h"
 
-#include <SDL_image.h>
-
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/sdl/sdl_backend_impl.h"
@@ -24,6 +26,19 @@ void WindowSize(int* w, int* h) {
   *w = *h * SdlBackend::kWidth / SdlBackend::kHeight;
 }
 
+// SDL falls back to its invisible offscreen (or dummy) video driver when no display answers:
+// a window there would run unseen for ever. Only a driver named in SDL_VIDEODRIVER may be one.
+void RefuseInvisibleVideo() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint, or else the variable
+  if (asked && std::string(asked).find(name) != std::string::npos) return;
+  throw std::runtime_error("there is no display to open a window on (SDL found only its invisible \"" +
+                           name + "\" video driver)");
+}
+
 }  // namespace
 
 SdlBackend::Impl::~Impl() {
@@ -37,9 +52,15 @@ SdlBackend::Impl::~Impl() {
   if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void SdlBackend::Impl::Stamp(const char* what) {
+  if (!clock_wanted) return;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  stamps.emplace_back(what, std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
 void SdlBackend::Impl::UpdateScale() {
   float sx = 1, sy = 1;
-  if (window) SDL_RenderGetScale(renderer, &sx, &sy);
+  if (window || options.output_scale != 1) SDL_RenderGetScale(renderer, &sx, &sy);
   scale = sx > 0 ? sx : 1;
   text->SetOutputScale(scale);
   // A scaled renderer may truncate k/scale·scale to k−1: aim a little inside the pixel.
@@ -52,33 +73,48 @@ void SdlBackend::Impl::UpdateScale() {
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   auto impl = std::make_unique<Impl>();
   impl->options = options;
+  impl->clock_wanted = std::getenv("VELLARO_STARTUP_CLOCK") != nullptr;
+  impl->Stamp("create");
   // Without this, SDL 2.26 presents even a software renderer through an OpenGL context (Mesa),
   // which doubles the frame time.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // One primary touch: real mouse and real fingers only, no synthesised duplicates.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  IMG_Init(IMG_INIT_PNG);
+
+  // SIGINT and SIGTERM belong to the run loop (it flushes the trace and exits 128 + N).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
   // Every asset is checked before a window appears.
   impl->text = std::make_unique<TextRenderer>(options.assets_dir);
+  CheckSounds(options.assets_dir, options.required_sounds);
+  impl->Stamp("fonts");
   impl->sprites = std::make_unique<SpriteStore>();
-  impl->sprites->Load(options.assets_dir, options.required_sprites);
+  impl->sprites->Open(options.assets_dir, options.required_sprites, options.on_demand_sprites,
+                      options.first_sprites, options.picture_check_frames > 0);
+  impl->Stamp("pictures");
 
   if (options.headless) {
     if (options.height <= 0 || options.height > 16384) {
       throw std::runtime_error("offscreen frame height out of range: " + std::to_string(options.height));
     }
+    if (!(options.output_scale >= 1 && options.output_scale <= 4)) {
+      throw std::runtime_error("offscreen output scale out of range: " + std::to_string(options.output_scale));
+    }
     impl->frame_h = options.height;
-    impl->target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, impl->frame_h, 32, kTargetFormat);
+    const int pw = static_cast<int>(std::lround(kWidth * options.output_scale));
+    const int ph = static_cast<int>(std::lround(impl->frame_h * options.output_scale));
+    impl->target = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, kTargetFormat);
     if (!impl->target) throw std::runtime_error(std::string("cannot make the offscreen frame: ") + SDL_GetError());
     impl->renderer = SDL_CreateSoftwareRenderer(impl->target);
     if (!impl->renderer) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
+    if (options.output_scale != 1) SDL_RenderSetLogicalSize(impl->renderer, kWidth, impl->frame_h);
   } else {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       throw std::runtime_error(std::string("cannot open a window (try --headless): ") + SDL_GetError());
     }
     impl->video = true;
+    RefuseInvisibleVideo();
     int w = 0, h = 0;
     WindowSize(&w, &h);
     impl->window = SDL_CreateWindow("Vellaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -89,47 +125,71 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
     if (!impl->renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
     SDL_RenderSetLogicalSize(impl->renderer, kWidth, kHeight);
   }
-  impl->sprites->Upload(impl->renderer);
+  impl->Stamp("renderer");
+  impl->sprites->SetRenderer(impl->renderer, impl->target);
   impl->text->SetRenderer(impl->renderer);
   impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
   impl->UpdateScale();
   impl->sound = std::make_unique<SoundPlayer>(options.assets_dir, !options.headless);
+  impl->Stamp("created");
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
 
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlBackend::~SdlBackend() = default;
 
+void SdlBackend::Impl::FlushDrawing() {
+  for (const HeldSprite& h : held) sprites->Draw(h.name, h.x, h.y, h.xscale, h.yscale, h.alpha, scale);
+  held.clear();
+  runs->Flush();  // at most one of the two holds anything: each drawing kind flushes the other
+}
+
 void SdlBackend::Sprite(const std::string& name, double x, double y, double xscale, double yscale,
                         double alpha) {
   impl_->runs->Flush();
-  impl_->sprites->Draw(impl_->renderer, name, x, y, xscale, yscale, alpha, impl_->scale);
+  if (std::lround(std::clamp(alpha, 0.0, 1.0) * 255) == 0) return;
+  impl_->held.push_back({name, x, y, xscale, yscale, alpha});
 }
 
-void SdlBackend::Text(const TextDraw& t) { impl_->runs->Add(t); }
+void SdlBackend::Text(const TextDraw& t) {
+  if (!impl_->held.empty()) impl_->FlushDrawing();
+  impl_->runs->Add(t);
+}
 
 void SdlBackend::TextUncached(const TextDraw& t) {
-  impl_->runs->Flush();
+  impl_->FlushDrawing();
   impl_->text->DrawUncached(t);
 }
 
-void SdlBackend::FlushText() { impl_->runs->Flush(); }
+void SdlBackend::FlushText() { impl_->FlushDrawing(); }
 TextRunStats SdlBackend::text_run_stats() const { return impl_->runs->stats(); }
 
 void SdlBackend::Line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) {
-  impl_->runs->Flush();
-  DrawLine(impl_->renderer, x1, y1, x2, y2, width, c, alpha, impl_->scale);
+  impl_->FlushDrawing();
+  DrawLine(impl_->renderer, x1, y1, x2, y2, width, c, alpha, impl_->scale, impl_->target);
 }
 
 void SdlBackend::Rect(double x1, double y1, double x2, double y2, Color c, double alpha) {
-  impl_->runs->Flush();
-  DrawRect(impl_->renderer, x1, y1, x2, y2, c, alpha, impl_->scale);
+  const bool covers_frame = std::min(x1, x2) <= 0 && std::min(y1, y2) <= 0 && std::max(x1, x2) >= kWidth &&
+                            std::max(y1, y2) >= impl_->frame_h && std::lround(std::clamp(alpha, 0.0, 1.0) * 255) == 255;
+  if (covers_frame) impl_->held.clear();  // hidden under it
+  impl_->FlushDrawing();
+  // Over the whole frame the rectangle is a clear: the same pixels (a window's letterbox bars
+  // are black already), without a drawing pipeline (which a software OpenGL builds on first use).
+  const auto channel = [](int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); };
+  if (covers_frame && (impl_->target || (channel(c.r) == 0 && channel(c.g) == 0 && channel(c.b) == 0))) {
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(impl_->renderer, channel(c.r), channel(c.g), channel(c.b), 255);
+    SDL_RenderClear(impl_->renderer);
+    return;
+  }
+  DrawRect(impl_->renderer, x1, y1, x2, y2, c, alpha, impl_->scale, impl_->target);
 }
 
 void SdlBackend::RoundRect(double x1, double y1, double x2, double y2, double rx, double ry, Color c,
                            double alpha) {
-  impl_->runs->Flush();
-  DrawRoundRect(impl_->renderer, x1, y1, x2, y2, rx, ry, c, alpha, impl_->scale);
+  impl_->FlushDrawing();
+  DrawRoundRect(impl_->renderer, x1, y1, x2, y2, rx, ry, c, alpha, impl_->scale, impl_->target);
 }
 
 std::optional<ImageSize> SdlBackend::Size(const std::string& name) const {
@@ -159,8 +219,20 @@ bool SdlBackend::FontCovers(const std::string& font, const std::string& utf8, st
   return impl_->text->Covers(font, utf8, missing);
 }
 
+void SdlBackend::Impl::KeepLetterbox() {
+  if (!window) return;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || (w == output_w && h == output_h)) return;
+  output_w = w, output_h = h;
+  SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);  // viewport and scale from the output size
+}
+
 void SdlBackend::BeginFrame() {
+  if (impl_->frames_ended == 0) impl_->Stamp("begin");
+  impl_->FlushDrawing();
   impl_->runs->NextFrame();  // what the last frame held back is drawn, even without an EndFrame
+  impl_->KeepLetterbox();
+  impl_->sprites->NextFrame();
   impl_->UpdateScale();
   SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
@@ -212,16 +284,28 @@ void SdlBackend::Impl::Pace() {
 }
 
 void SdlBackend::EndFrame() {
-  impl_->runs->Flush();
+  impl_->FlushDrawing();
+  if (impl_->frames_ended == 0) impl_->Stamp("drawn");
   if (impl_->options.headless) {
     SDL_RenderFlush(impl_->renderer);
-    return;
+  } else {
+    impl_->DrawToast();
+    SDL_RenderPresent(impl_->renderer);
   }
-  impl_->DrawToast();
-  SDL_RenderPresent(impl_->renderer);
+  if (++impl_->frames_ended == 1 && impl_->clock_wanted) {
+    impl_->Stamp("first_frame");
+    std::string line = "startup:";
+    for (const auto& [what, ns] : impl_->stamps) line += " " + std::string(what) + "=" + std::to_string(ns);
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  if (impl_->frames_ended == impl_->options.picture_check_frames) impl_->sprites->Finish(true);
 #ifndef __EMSCRIPTEN__
-  impl_->Pace();  // the browser paces its frame callback itself
+  if (!impl_->options.headless) impl_->Pace();  // the browser paces its frame callback itself
 #endif
+}
+
+std::optional<std::string> SdlBackend::PictureFault(bool wait) {
+  return wait ? impl_->sprites->Finish(false) : impl_->sprites->Fault();
 }
 
 std::vector<InputEvent> SdlBackend::PollInput(bool* quit) {
@@ -236,11 +320,9 @@ std::vector<InputEvent> SdlBackend::PollInput(bool* quit) {
       case InputTranslator::Action::quit:
         if (quit) *quit = true;
         break;
-      case InputTranslator::Action::toggle_fullscreen: {
-        const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      case InputTranslator::Action::toggle_fullscreen:
+        impl_->full_screen.Toggle(impl_->window);
         break;
-      }
       case InputTranslator::Action::none:
         break;
     }

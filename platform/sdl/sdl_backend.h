@@ -19,6 +19,16 @@ struct BackendOptions {
   std::string assets_dir;
   std::vector<std::string> required_sprites;  // missing or undecodable → AssetError
   int height = 1080;  // headless target height (taller for sheets); a window is always 600×1080
+  std::vector<std::string> required_sounds{};  // NAME.ogg: missing or undecodable → AssetError
+  double output_scale = 1;  // headless: output pixels per GUI unit (store pictures draw at 1.8)
+  // Pictures whose pixels stay out of memory until drawn (checked at start like the others).
+  std::vector<std::string> on_demand_sprites{};
+  // Pictures the loader decodes before all others (those of the first frames).
+  std::vector<std::string> first_sprites{};
+  // 0: every picture is decoded and checked before Create returns. N > 0: they are decoded on
+  // worker threads while the first frames play, all checked by the end of frame N (see
+  // PictureFault).
+  int picture_check_frames = 0;
 };
 
 // How text runs were drawn (see text_runs.h).
@@ -60,9 +70,10 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   // Audio
   void PlaySound(const std::string& name, int priority, bool loop) override;
 
-  // Text copies are held back and drawn as runs (see text_runs.h): any other drawing, EndFrame,
-  // SavePng, PixelAt, the next BeginFrame or FlushText draws the pending run first, so the
-  // drawing order is the one the calls were made in.
+  // Text copies are held back and drawn as runs (see text_runs.h), and pictures until the next
+  // other drawing (an opaque rectangle over the whole frame drops them unseen): any other
+  // drawing, EndFrame, SavePng, PixelAt, the next BeginFrame or FlushText draws what is pending
+  // first, so the drawing order is the one the calls were made in.
   void FlushText();
   // How the text runs were drawn so far (for tests).
   TextRunStats text_run_stats() const;
@@ -72,9 +83,13 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   // Ends a frame: draws the toast, if any, and presents; in window mode waits for the next
   // 60th of a second.
   void EndFrame();
+  // A broken picture found by the background loader ("cannot decode picture FILE: reason"), if
+  // any so far; with `wait` (at the end of a run: nothing is drawn after it), once every
+  // picture has been checked.
+  std::optional<std::string> PictureFault(bool wait);
   // This frame's input in GUI units (headless: none). Sets *quit when the window is closed.
   std::vector<InputEvent> PollInput(bool* quit);
-  // Writes the current frame, 600×1080 (headless: 600×height), as PNG (call after drawing,
+  // Writes the current frame, 600×1080 (headless: 600×height, times the output scale), as PNG (call after drawing,
   // before EndFrame in window mode; headless keeps the frame until the next BeginFrame).
   bool SavePng(const std::string& path, std::string* error);
   // One pixel of the current frame (for tests; same timing as SavePng).

@@ -4,7 +4,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/sdl/full_screen.h"
 #include "platform/sdl/input_translator.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sound_player.h"
@@ -23,9 +26,15 @@ struct SdlBackend::Impl {
 
   // Output pixels per GUI unit (1 headless); re-read every frame since the window may resize.
   void UpdateScale();
+  // Window: lays the 600×1080 picture out again (letterboxed) whenever the renderer's output
+  // size changes, whatever the reason (F11, a resize, a moved display).
+  void KeepLetterbox();
+  // Draws what is held back: pictures (see Sprite) and pending text runs, in call order.
+  void FlushDrawing();
   void DrawToast();
   void Pace();
-  // The current frame as a new 600×frame_h surface in kTargetFormat (caller frees), or null.
+  // The current frame as a new surface in kTargetFormat (caller frees), or null: 600×frame_h
+  // from a window, the target's own size headless.
   SDL_Surface* Capture(std::string* error);
 
   BackendOptions options;
@@ -38,15 +47,33 @@ struct SdlBackend::Impl {
   std::unique_ptr<SpriteStore> sprites;
   std::unique_ptr<SoundPlayer> sound;
   InputTranslator input;
+  FullScreen full_screen;
+  int output_w = 0, output_h = 0;  // the output size the letterbox was laid out for
   double scale = 1;
   int frame_h = SdlBackend::kHeight;  // height of the frame SavePng writes
 
   bool fullscreen_requested = false, app_canvas = false, kept_awake = false;
   ImageSize gui{SdlBackend::kWidth, SdlBackend::kHeight};
 
+  // Pictures drawn since the last other drawing, held back so that an opaque rectangle over the
+  // whole frame can drop them unseen (the splash's first frame, a transition's full-black one):
+  // their pictures need not even be decoded yet.
+  struct HeldSprite {
+    std::string name;
+    double x, y, xscale, yscale, alpha;
+  };
+  std::vector<HeldSprite> held;
+
   std::string toast;
   Uint64 toast_until = 0;  // SDL ticks, ms
   Uint64 next_frame = 0;   // performance counter
+  long frames_ended = 0;
+
+  // With VELLARO_STARTUP_CLOCK set, the moments of start-up (CLOCK_MONOTONIC, ns) are written to
+  // standard error at the end of the first frame, for bench/startup.py.
+  void Stamp(const char* what);
+  std::vector<std::pair<const char*, long long>> stamps;
+  bool clock_wanted = false;
 };
 
 }  // namespace vellaro::sdl

@@ -1,26 +1,27 @@
 // Reading the current frame back: PNG screenshots and single pixels.
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/png_file.h"
 #include "platform/sdl/sdl_backend_impl.h"
 
 namespace vellaro::sdl {
 
 SDL_Surface* SdlBackend::Impl::Capture(std::string* error) {
-  runs->Flush();
+  FlushDrawing();
   auto fail = [&](const std::string& what) -> SDL_Surface* {
     if (error) *error = what + ": " + SDL_GetError();
     return nullptr;
   };
-  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, frame_h, 32, kTargetFormat);
-  if (!frame) return fail("cannot make a frame surface");
   if (target) {
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, kTargetFormat);
+    if (!frame) return fail("cannot make a frame surface");
     SDL_RenderFlush(renderer);
     SDL_BlitSurface(target, nullptr, frame, nullptr);
     return frame;
   }
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, frame_h, 32, kTargetFormat);
+  if (!frame) return fail("cannot make a frame surface");
   // Window: read the letterboxed picture (the renderer's viewport, in output pixels) and scale
   // it to GUI size.
   int ow = 0, oh = 0;
@@ -55,8 +56,7 @@ bool SdlBackend::SavePng(const std::string& path, std::string* error) {
     if (error) *error = std::string("cannot convert the frame: ") + SDL_GetError();
     return false;
   }
-  const bool ok = IMG_SavePNG(rgb, path.c_str()) == 0;
-  if (!ok && error) *error = "cannot write " + path + ": " + SDL_GetError();
+  const bool ok = WritePngRgb(path, rgb->w, rgb->h, static_cast<const std::uint8_t*>(rgb->pixels), rgb->pitch, error);
   SDL_FreeSurface(rgb);
   return ok;
 }
@@ -66,7 +66,7 @@ Color SdlBackend::PixelAt(int x, int y) {
   SDL_Surface* frame = nullptr;
   SDL_Surface* owned = nullptr;
   if (impl_->target) {
-    impl_->runs->Flush();
+    impl_->FlushDrawing();
     SDL_RenderFlush(impl_->renderer);
     frame = impl_->target;
   } else {

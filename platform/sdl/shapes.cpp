@@ -1,6 +1,11 @@
 #include "platform/sdl/shapes.h"
 
+#if VELLARO_HAS_PIXMAN
+#include <pixman.h>
+#endif
+
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -14,10 +19,31 @@ bool Prepare(SDL_Renderer* r, Color c, double alpha, SDL_Color* out) {
   if (a == 0) return false;
   *out = SDL_Color{static_cast<Uint8>(std::clamp(c.r, 0, 255)), static_cast<Uint8>(std::clamp(c.g, 0, 255)),
                    static_cast<Uint8>(std::clamp(c.b, 0, 255)), static_cast<Uint8>(a)};
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  // Fully opaque is a plain fill (the same pixels as blending at 255, without the per-pixel work).
+  SDL_SetRenderDrawBlendMode(r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r, out->r, out->g, out->b, out->a);
   return true;
 }
+
+#if VELLARO_HAS_PIXMAN
+// Blends `c` over the pixels of [left, right) × [top, bottom) of an xRGB surface, as SDL's
+// blending does: premultiplied colour plus the destination times (1 − alpha).
+void BlendInto(SDL_Surface* s, double left, double top, double right, double bottom, SDL_Color c) {
+  const int x0 = std::max(0, static_cast<int>(left)), y0 = std::max(0, static_cast<int>(top));
+  const int x1 = std::min(s->w, static_cast<int>(right)), y1 = std::min(s->h, static_cast<int>(bottom));
+  if (x1 <= x0 || y1 <= y0) return;
+  // The same premultiplied colour SDL computes (truncating), widened to pixman's 16 bits.
+  auto pre = [&](Uint8 v) { return static_cast<uint16_t>((v * c.a / 255) * 257); };
+  const pixman_color_t colour{pre(c.r), pre(c.g), pre(c.b), static_cast<uint16_t>(c.a * 257)};
+  pixman_image_t* dst =
+      pixman_image_create_bits(PIXMAN_x8r8g8b8, s->w, s->h, static_cast<uint32_t*>(s->pixels), s->pitch);
+  pixman_image_t* src = pixman_image_create_solid_fill(&colour);
+  if (dst && src)
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+  if (src) pixman_image_unref(src);
+  if (dst) pixman_image_unref(dst);
+}
+#endif
 
 SDL_Vertex At(double x, double y, SDL_Color c) {
   return SDL_Vertex{{static_cast<float>(x), static_cast<float>(y)}, c, {0, 0}};
@@ -31,13 +57,13 @@ double SnapToPixel(double v, double pixels_per_unit) {
 }
 
 void DrawLine(SDL_Renderer* r, double x1, double y1, double x2, double y2, double width, Color c,
-              double alpha, double pixels_per_unit) {
+              double alpha, double pixels_per_unit, SDL_Surface* direct) {
   if (y1 == y2 || x1 == x2) {  // axis-aligned: a rectangle with snapped edges
     const double h = width / 2;
     if (y1 == y2) {
-      DrawRect(r, x1, y1 - h, x2, y2 + h, c, alpha, pixels_per_unit);
+      DrawRect(r, x1, y1 - h, x2, y2 + h, c, alpha, pixels_per_unit, direct);
     } else {
-      DrawRect(r, x1 - h, y1, x2 + h, y2, c, alpha, pixels_per_unit);
+      DrawRect(r, x1 - h, y1, x2 + h, y2, c, alpha, pixels_per_unit, direct);
     }
     return;
   }
@@ -52,26 +78,35 @@ void DrawLine(SDL_Renderer* r, double x1, double y1, double x2, double y2, doubl
 }
 
 void DrawRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, Color c, double alpha,
-              double pixels_per_unit) {
+              double pixels_per_unit, SDL_Surface* direct) {
   SDL_Color col;
   const double left = SnapToPixel(std::min(x1, x2), pixels_per_unit);
   const double right = SnapToPixel(std::max(x1, x2), pixels_per_unit);
   const double top = SnapToPixel(std::min(y1, y2), pixels_per_unit);
   const double bottom = SnapToPixel(std::max(y1, y2), pixels_per_unit);
   if (right <= left || bottom <= top || !Prepare(r, c, alpha, &col)) return;
+#if VELLARO_HAS_PIXMAN
+  if (direct && pixels_per_unit == 1 && col.a < 255 && direct->format->format == SDL_PIXELFORMAT_RGB888) {
+    SDL_RenderFlush(r);
+    BlendInto(direct, left, top, right, bottom, col);
+    return;
+  }
+#else
+  (void)direct;
+#endif
   const SDL_FRect rect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
                        static_cast<float>(bottom - top)};
   SDL_RenderFillRectF(r, &rect);
 }
 
 void DrawRoundRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, double rx, double ry,
-                   Color c, double alpha, double pixels_per_unit) {
+                   Color c, double alpha, double pixels_per_unit, SDL_Surface* direct) {
   const double left = std::min(x1, x2), right = std::max(x1, x2);
   const double top = std::min(y1, y2), bottom = std::max(y1, y2);
   rx = std::clamp(rx, 0.0, (right - left) / 2);
   ry = std::clamp(ry, 0.0, (bottom - top) / 2);
   if (rx <= 0 || ry <= 0) {
-    DrawRect(r, x1, y1, x2, y2, c, alpha, pixels_per_unit);
+    DrawRect(r, x1, y1, x2, y2, c, alpha, pixels_per_unit, direct);
     return;
   }
   SDL_Color col;

@@ -9,16 +9,21 @@ namespace vellaro::sdl {
 // `pixels_per_unit` is the renderer's output scale: edges of axis-aligned shapes are snapped to
 // whole output pixels (rounding half up), so a band of width 5 centred on 186 covers the rows
 // 184 to 188 rather than whatever float truncation gives.
+//
+// `direct`, when given, is the renderer's own target surface (the headless frame, 32-bit xRGB):
+// translucent rectangles are then blended straight into it by pixman's vector loops, after the
+// renderer's queue is flushed, instead of SDL's per-pixel generic path. The two agree within 1
+// per channel (pixman rounds where SDL truncates).
 
 // A line `width` wide between two points (a quad; nothing for a zero-length line).
 void DrawLine(SDL_Renderer* r, double x1, double y1, double x2, double y2, double width, Color c,
-              double alpha, double pixels_per_unit);
+              double alpha, double pixels_per_unit, SDL_Surface* direct = nullptr);
 // The rectangle between two corners.
 void DrawRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, Color c, double alpha,
-              double pixels_per_unit);
+              double pixels_per_unit, SDL_Surface* direct = nullptr);
 // A rounded rectangle; radii are clamped to half the sides.
 void DrawRoundRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, double rx, double ry,
-                   Color c, double alpha, double pixels_per_unit);
+                   Color c, double alpha, double pixels_per_unit, SDL_Surface* direct = nullptr);
 
 // `v` GUI units moved to the nearest output pixel edge, plus a little inside the pixel when the
 // renderer scales (where k / scale × scale may truncate to k − 1).

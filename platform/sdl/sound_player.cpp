@@ -1,10 +1,59 @@
 #include "platform/sdl/sound_player.h"
 
+#include <vorbis/vorbisfile.h>
+
 #include <filesystem>
 #include <system_error>
 
+#include "platform/sdl/asset_error.h"
+
 namespace vellaro::sdl {
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string VorbisProblem(int code) {
+  switch (code) {
+    case OV_EREAD: return "cannot read it";
+    case OV_ENOTVORBIS: return "not Ogg Vorbis data";
+    case OV_EVERSION: return "unsupported Vorbis version";
+    case OV_EBADHEADER: return "broken Vorbis header";
+    case OV_EFAULT: return "decoder fault";
+    case OV_HOLE: return "gap in the data";
+    case OV_EBADLINK: return "broken stream";
+    default: return "cannot decode it (" + std::to_string(code) + ")";
+  }
+}
+
+void CheckSound(const std::string& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) throw AssetError("missing sound " + path);
+  if (!fs::is_regular_file(path, ec)) throw AssetError("sound " + path + " is not a file");
+  if (fs::file_size(path, ec) == 0) throw AssetError("sound " + path + " is empty");
+  OggVorbis_File vf;
+  if (const int err = ov_fopen(path.c_str(), &vf); err != 0)
+    throw AssetError("sound " + path + ": " + VorbisProblem(err));
+  char buf[16384];
+  long samples = 0;
+  int section = 0;
+  for (;;) {
+    const long n = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section);
+    if (n == 0) break;
+    if (n < 0) {
+      ov_clear(&vf);
+      throw AssetError("sound " + path + ": " + VorbisProblem(static_cast<int>(n)));
+    }
+    samples += n;
+  }
+  ov_clear(&vf);
+  if (samples == 0) throw AssetError("sound " + path + " holds no sound");
+}
+
+}  // namespace
+
+void CheckSounds(const std::string& assets_dir, const std::vector<std::string>& names) {
+  for (const std::string& name : names) CheckSound((fs::path(assets_dir) / (name + ".ogg")).string());
+}
 
 SoundPlayer::SoundPlayer(const std::string& assets_dir, bool enabled) {
   if (!enabled) return;

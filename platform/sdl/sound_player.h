@@ -1,5 +1,6 @@
 #pragma once
-// Sound effects through SDL_mixer; every failure is silent.
+// Sound effects through SDL_mixer. The sounds the app needs are checked at start (missing or
+// undecodable: AssetError); a missing audio device only makes the player silent.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -8,6 +9,10 @@
 #include <vector>
 
 namespace vellaro::sdl {
+
+// Decodes each `assets_dir/NAME.ogg` of `names` to its end, without an audio device; throws
+// AssetError naming the file when it is missing, empty, not Ogg Vorbis or broken.
+void CheckSounds(const std::string& assets_dir, const std::vector<std::string>& names);
 
 class SoundPlayer {
  public:

@@ -1,49 +1,65 @@
 #include "platform/sdl/sprite_store.h"
 
-#include <SDL_image.h>
+#if VELLARO_HAS_PIXMAN
+#include <pixman.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/shapes.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+#if defined(__EMSCRIPTEN__)
+#define VELLARO_PICTURE_THREADS 0
+#else
+#define VELLARO_PICTURE_THREADS 1
+#endif
+
 namespace vellaro::sdl {
 namespace fs = std::filesystem;
 
 namespace {
 
-// Converts to ARGB8888 (the renderer's fast path) and tells whether every pixel is opaque.
-SDL_Surface* Normalised(SDL_Surface* decoded, bool* opaque) {
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!s) return nullptr;
-  *opaque = true;
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h && *opaque; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) {
-      if ((row[x] >> 24) != 0xFF) {
-        *opaque = false;
-        break;
-      }
-    }
-  }
-  SDL_UnlockSurface(s);
-  return s;
+// Pixels turned into textures per frame while the loader runs: about 40 % of a full 600×1080
+// frame, so that a frame never pays for more than one background's upload.
+constexpr std::size_t kUploadBytesPerFrame = 1 << 20;
+// An on-demand picture's texture goes once it has not been drawn for this many frames.
+constexpr long kOnDemandKeepFrames = 90;
+// The loader waits while this many bytes of decoded pixels still wait for their textures, so a
+// short run does not hold every picture decoded at once.
+constexpr std::size_t kBacklogBytes = 6 << 20;
+
+unsigned WorkerCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
 }
 
 }  // namespace
 
 SpriteStore::~SpriteStore() {
-  for (auto& [name, p] : pictures_) {
-    if (p.texture) SDL_DestroyTexture(p.texture);
-    if (p.surface) SDL_FreeSurface(p.surface);
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+    room_.notify_all();
   }
+  Join();
+  for (auto& p : pictures_)
+    if (p.texture) SDL_DestroyTexture(p.texture);
 }
 
-void SpriteStore::Load(const std::string& dir, const std::vector<std::string>& required) {
+void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& required,
+                       const std::vector<std::string>& on_demand, const std::vector<std::string>& first,
+                       bool background) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw AssetError("assets folder not found: " + dir);
   std::vector<fs::path> files;
@@ -53,64 +69,332 @@ void SpriteStore::Load(const std::string& dir, const std::vector<std::string>& r
   if (ec) throw AssetError("cannot read assets folder " + dir + ": " + ec.message());
   std::sort(files.begin(), files.end());
 
-  for (const auto& path : files) {
-    SDL_Surface* decoded = IMG_Load(path.c_str());
-    if (!decoded) throw AssetError("cannot decode picture " + path.string() + ": " + IMG_GetError());
-    Picture p;
-    p.surface = Normalised(decoded, &p.opaque);
-    SDL_FreeSurface(decoded);
-    if (!p.surface) throw AssetError("cannot convert picture " + path.string() + ": " + SDL_GetError());
-    p.w = p.surface->w;
-    p.h = p.surface->h;
-    pictures_[path.stem().string()] = p;
+  const std::unordered_set<std::string> lazy(on_demand.begin(), on_demand.end());
+  pictures_.resize(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    Picture& p = pictures_[i];
+    p.name = files[i].stem().string();
+    p.path = files[i].string();
+    p.on_demand = lazy.count(p.name) > 0;
+    by_name_[p.name] = i;
   }
+  unchecked_ = pictures_.size();
   for (const auto& name : required) {
-    if (!pictures_.count(name)) {
-      throw AssetError("missing picture " + (fs::path(dir) / (name + ".png")).string());
+    if (!by_name_.count(name)) throw AssetError("missing picture " + (fs::path(dir) / (name + ".png")).string());
+  }
+  std::vector<bool> early(pictures_.size(), false);
+  for (const auto& name : first)
+    if (auto it = by_name_.find(name); it != by_name_.end() && !early[it->second]) {
+      early[it->second] = true;
+      order_.push_back(it->second);
+    }
+  for (int lazy_pass = 0; lazy_pass < 2; ++lazy_pass)
+    for (std::size_t i = 0; i < pictures_.size(); ++i)
+      if (!early[i] && pictures_[i].on_demand == (lazy_pass == 1)) order_.push_back(i);
+
+#if VELLARO_PICTURE_THREADS
+  if (background) {
+    for (unsigned n = WorkerCount(); n > 0; --n) {
+      try {
+        workers_.emplace_back([this] { Worker(); });
+      } catch (const std::system_error&) {
+        break;  // fewer threads than hoped for: those running finish the list
+      }
+    }
+    if (!workers_.empty()) return;
+  }
+#else
+  (void)background;  // no threads in this build: everything is decoded here
+#endif
+  for (std::size_t i : order_) {
+    std::unique_lock lock(mutex_);
+    Settle(i, lock);
+  }
+  std::unique_lock lock(mutex_);
+  if (auto fault = FirstFault()) throw AssetError(*fault);
+}
+
+void SpriteStore::Worker() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // Below the drawing thread: on a busy machine the window and the first frames come first.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+  while (!stop_) {
+    const std::size_t k = next_++;
+    if (k >= order_.size()) return;
+    const std::size_t i = order_[k];
+    std::unique_lock lock(mutex_);
+    if (!pictures_[i].on_demand)
+      room_.wait(lock, [&] { return stop_ || !keep_pixels_ || backlog_ < kBacklogBytes; });
+    if (pictures_[i].state == State::pending) Settle(i, lock);
+  }
+}
+
+void SpriteStore::Settle(std::size_t i, std::unique_lock<std::mutex>& lock) {
+  Picture& p = pictures_[i];
+  if (p.state == State::pending) {
+    p.state = State::working;
+    lock.unlock();
+    Work(i);
+    lock.lock();
+    settled_.notify_all();
+  }
+  settled_.wait(lock, [&] { return p.state != State::working; });
+}
+
+void SpriteStore::Work(std::size_t i) {
+  Picture& p = pictures_[i];
+  std::vector<std::uint8_t> bytes;
+  PngPixels px;
+  std::string why;
+  const bool read = ReadFileBytes(p.path, &bytes, &why);
+  const bool ok = read && DecodePng(bytes, &px, &why);
+  std::lock_guard lock(mutex_);
+  --unchecked_;
+  if (!ok) {
+    p.error = read ? "cannot decode picture " + p.path + ": " + why : "cannot read picture " + why.substr(12);
+    p.state = State::failed;
+    faulty_ = true;
+    return;
+  }
+  p.w = px.w;
+  p.h = px.h;
+  p.opaque = px.opaque;
+  if (p.on_demand) {
+    p.bytes = std::move(bytes);
+    p.state = State::checked;
+  } else if (!keep_pixels_) {
+    p.state = State::checked;  // the run is over: checked, not kept
+  } else {
+    p.argb = std::move(px.argb);
+    p.state = State::decoded;
+    backlog_ += p.argb.size() * 4;
+    to_upload_.push_back(i);
+  }
+}
+
+void SpriteStore::Join() {
+  for (auto& t : workers_)
+    if (t.joinable()) t.join();
+  workers_.clear();
+}
+
+std::optional<std::string> SpriteStore::FirstFault() {
+  if (!faulty_) return std::nullopt;
+  for (const auto& p : pictures_)
+    if (p.state == State::failed) return p.error;
+  return std::nullopt;
+}
+
+std::optional<std::string> SpriteStore::Fault() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!faulty_) return std::nullopt;
+  }
+  return Finish(false);
+}
+
+std::optional<std::string> SpriteStore::Finish(bool keep) {
+  std::unique_lock lock(mutex_);
+  if (!keep) {
+    keep_pixels_ = false;
+    room_.notify_all();
+  }
+  while (unchecked_ > 0) {
+    if (keep && renderer_) MakeTextures(SIZE_MAX);
+    settled_.wait(lock, [&] { return unchecked_ == 0 || (keep && !to_upload_.empty()); });
+  }
+  if (keep && renderer_) MakeTextures(SIZE_MAX);
+  lock.unlock();
+  Join();
+  lock.lock();
+  return FirstFault();
+}
+
+void SpriteStore::SetRenderer(SDL_Renderer* renderer, SDL_Surface* direct) {
+  renderer_ = renderer;
+#if VELLARO_HAS_PIXMAN
+  direct_ = direct && direct->format->format == SDL_PIXELFORMAT_RGB888 ? direct : nullptr;
+#else
+  (void)direct;
+#endif
+  std::lock_guard lock(mutex_);
+  if (workers_.empty()) MakeTextures(SIZE_MAX);  // loaded already: all at once
+}
+
+bool SpriteStore::MakeTexture(Picture& p) {
+  // On the software renderer a streaming texture is the same surface, but one we may read.
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     direct_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, p.w, p.h);
+  if (!t || SDL_UpdateTexture(t, nullptr, p.argb.data(), p.w * 4) != 0) {
+    if (t) SDL_DestroyTexture(t);
+    if (!p.on_demand) backlog_ -= p.argb.size() * 4;
+    p.argb.clear();
+    p.error = "cannot make a texture for picture " + p.path + ": " + SDL_GetError();
+    p.state = State::failed;
+    faulty_ = true;
+    return false;
+  }
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  p.texture = t;
+  if (!p.on_demand) {
+    backlog_ -= p.argb.size() * 4;
+    room_.notify_all();
+  }
+  p.argb.clear();
+  p.argb.shrink_to_fit();
+  p.state = p.on_demand ? State::checked : State::decoded;
+  return true;
+}
+
+void SpriteStore::MakeTextures(std::size_t budget) {
+  std::size_t spent = 0, made = 0;
+  while (made < to_upload_.size()) {
+    Picture& p = pictures_[to_upload_[made]];
+    const std::size_t size = static_cast<std::size_t>(p.w) * p.h * 4;
+    if (spent > 0 && size > budget - spent) break;
+    if (!p.texture && p.state == State::decoded) MakeTexture(p);
+    spent += size;
+    ++made;
+  }
+  to_upload_.erase(to_upload_.begin(), to_upload_.begin() + static_cast<std::ptrdiff_t>(made));
+}
+
+void SpriteStore::NextFrame() {
+  ++frame_;
+  if (!renderer_) return;
+  std::lock_guard lock(mutex_);
+  if (frame_ > 1) MakeTextures(kUploadBytesPerFrame);  // the first frame makes only what it draws
+  for (auto it = on_demand_textures_.begin(); it != on_demand_textures_.end();) {
+    Picture& p = pictures_[*it];
+    if (frame_ - p.last_drawn > kOnDemandKeepFrames) {
+      SDL_DestroyTexture(p.texture);
+      p.texture = nullptr;
+      it = on_demand_textures_.erase(it);
+    } else {
+      ++it;
     }
   }
 }
 
-void SpriteStore::Upload(SDL_Renderer* renderer) {
-  for (auto& [name, p] : pictures_) {
-    if (!p.surface) continue;
-    p.texture = SDL_CreateTextureFromSurface(renderer, p.surface);
-    if (!p.texture) throw std::runtime_error("cannot make a texture for picture " + name + ": " + SDL_GetError());
-    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_FreeSurface(p.surface);
-    p.surface = nullptr;
+SDL_Texture* SpriteStore::Ready(std::size_t i) {
+  Picture& p = pictures_[i];
+  if (p.texture || !renderer_) return p.texture;
+  std::unique_lock lock(mutex_);
+  Settle(i, lock);
+  if (p.state == State::checked) {  // on demand (or checked only): decode again
+    PngPixels px;
+    std::string why;
+    if (p.bytes.empty()) ReadFileBytes(p.path, &p.bytes, &why);
+    if (!DecodePng(p.bytes, &px, &why)) {
+      p.error = "cannot decode picture " + p.path + ": " + why;
+      p.state = State::failed;
+      faulty_ = true;
+      return nullptr;
+    }
+    p.argb = std::move(px.argb);
+    if (!p.on_demand) backlog_ += p.argb.size() * 4;
+    if (MakeTexture(p) && p.on_demand) on_demand_textures_.insert(i);
+  } else if (p.state == State::decoded) {
+    MakeTexture(p);
   }
+  return p.texture;
 }
 
-void SpriteStore::Draw(SDL_Renderer* renderer, const std::string& name, double x, double y,
-                       double xscale, double yscale, double alpha, double pixels_per_unit) const {
-  const auto it = pictures_.find(name);
-  if (it == pictures_.end() || !it->second.texture) return;
-  const Picture& p = it->second;
+void SpriteStore::Draw(const std::string& name, double x, double y, double xscale, double yscale,
+                       double alpha, double pixels_per_unit) {
+  const auto it = by_name_.find(name);
+  if (it == by_name_.end()) return;
   alpha = std::clamp(alpha, 0.0, 1.0);
   const int a = static_cast<int>(std::lround(alpha * 255));
   if (a == 0 || xscale == 0 || yscale == 0) return;
+  SDL_Texture* texture = Ready(it->second);
+  if (!texture) return;
+  Picture& p = pictures_[it->second];
+  p.last_drawn = frame_;
   const double w = p.w * std::abs(xscale), h = p.h * std::abs(yscale);
   const double left = SnapToPixel(x - w / 2, pixels_per_unit), right = SnapToPixel(x + w / 2, pixels_per_unit);
   const double top = SnapToPixel(y - h / 2, pixels_per_unit), bottom = SnapToPixel(y + h / 2, pixels_per_unit);
   if (right <= left || bottom <= top) return;
   const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
                       static_cast<float>(bottom - top)};
-  SDL_SetTextureAlphaMod(p.texture, static_cast<Uint8>(a));
-  if (p.opaque) SDL_SetTextureBlendMode(p.texture, a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  if (direct_ && a < 255 && pixels_per_unit == 1 && xscale == 1 && yscale == 1) {
+    BlendDirect(p, a, static_cast<int>(left), static_cast<int>(top));
+    return;
+  }
+  SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(a));
+  if (p.opaque) SDL_SetTextureBlendMode(texture, a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   if (flip) {
-    SDL_RenderCopyExF(renderer, p.texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   } else {
-    SDL_RenderCopyF(renderer, p.texture, nullptr, &dst);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
   }
 }
 
-std::optional<ImageSize> SpriteStore::Size(const std::string& name) const {
-  const auto it = pictures_.find(name);
-  if (it == pictures_.end()) return std::nullopt;
-  return ImageSize{it->second.w, it->second.h};
+#if VELLARO_HAS_PIXMAN
+void SpriteStore::BlendDirect(const Picture& p, int a, int x, int y) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + p.w, direct_->w), y1 = std::min(y + p.h, direct_->h);
+  if (x1 <= x0 || y1 <= y0) return;
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_RenderFlush(renderer_);  // what is queued lies below
+  if (SDL_LockTexture(p.texture, nullptr, &pixels, &pitch) != 0) return;
+  // The picture's colours as an opaque source, through a mask of its alpha times the opacity:
+  // straight-alpha blending, as SDL does it.
+  pixman_image_t* colours = pixman_image_create_bits(PIXMAN_x8r8g8b8, p.w, p.h, static_cast<uint32_t*>(pixels), pitch);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, direct_->w, direct_->h,
+                                                 static_cast<uint32_t*>(direct_->pixels), direct_->pitch);
+  const uint16_t a16 = static_cast<uint16_t>(a * 257);
+  const pixman_color_t opacity{0, 0, 0, a16};
+  pixman_image_t* mask = nullptr;
+  if (p.opaque) {
+    mask = pixman_image_create_solid_fill(&opacity);
+  } else {
+    const int stride = (p.w + 3) & ~3;
+    mask_.assign(static_cast<std::size_t>(stride) * p.h, 0);
+    mask = pixman_image_create_bits(PIXMAN_a8, p.w, p.h, reinterpret_cast<uint32_t*>(mask_.data()), stride);
+    pixman_image_t* alphas =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, p.w, p.h, static_cast<uint32_t*>(pixels), pitch);
+    pixman_image_t* level = pixman_image_create_solid_fill(&opacity);
+    if (mask && alphas && level)
+      pixman_image_composite32(PIXMAN_OP_SRC, level, alphas, mask, 0, 0, 0, 0, 0, 0, p.w, p.h);
+    if (alphas) pixman_image_unref(alphas);
+    if (level) pixman_image_unref(level);
+  }
+  if (colours && dst && mask)
+    pixman_image_composite32(PIXMAN_OP_OVER, colours, mask, dst, x0 - x, y0 - y, x0 - x, y0 - y, x0, y0, x1 - x0,
+                             y1 - y0);
+  for (pixman_image_t* img : {colours, dst, mask})
+    if (img) pixman_image_unref(img);
+  SDL_UnlockTexture(p.texture);
+}
+#else
+void SpriteStore::BlendDirect(const Picture&, int, int, int) {}
+#endif
+
+std::optional<ImageSize> SpriteStore::Size(const std::string& name) {
+  const auto it = by_name_.find(name);
+  if (it == by_name_.end()) return std::nullopt;
+  Picture& p = pictures_[it->second];
+  std::unique_lock lock(mutex_);
+  if (p.state == State::pending || p.state == State::working) {
+    // Not decoded yet: the header tells the size without waiting for the pixels.
+    int w = 0, h = 0;
+    lock.unlock();
+    const bool known = ReadPngSize(p.path, &w, &h);
+    lock.lock();
+    if (known && p.w == 0) {
+      p.w = w;
+      p.h = h;
+    }
+    if (known) return ImageSize{p.w, p.h};
+  }
+  Settle(it->second, lock);
+  if (p.state == State::failed) return std::nullopt;
+  return ImageSize{p.w, p.h};
 }
 
 }  // namespace vellaro::sdl

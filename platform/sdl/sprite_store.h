@@ -1,13 +1,24 @@
 #pragma once
-// The pictures: every PNG of the assets folder, by file name without extension.
+// The pictures: every PNG of the assets folder, by file name without extension. They can be
+// decoded on worker threads while the first frames play: a picture drawn (or measured) before
+// its turn is decoded at once on the drawing thread. Decoded pixels live only until their
+// texture exists. On-demand pictures are checked like the others, then kept as file bytes only
+// and decoded when drawn; their textures go again once they have not been drawn for a while.
 #include <SDL.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/sdl/png_file.h"
 
 namespace vellaro::sdl {
 
@@ -18,26 +29,95 @@ class SpriteStore {
   SpriteStore& operator=(const SpriteStore&) = delete;
   ~SpriteStore();
 
-  // Decodes every *.png in `dir`. Throws AssetError naming the file for a picture that cannot
-  // be decoded or a required one that is missing.
-  void Load(const std::string& dir, const std::vector<std::string>& required);
-  // Turns the decoded pictures into textures of `renderer` (call once, after Load).
-  void Upload(SDL_Renderer* renderer);
+  // Lists every *.png in `dir`; throws AssetError naming the folder, or a required picture that
+  // is missing. With `background` the pictures are decoded on worker threads from now on,
+  // `first` before the rest and on-demand ones last;
+  // without (and always in a build without threads), every picture is decoded here and the
+  // first broken one, in file order, throws AssetError naming it.
+  void Open(const std::string& dir, const std::vector<std::string>& required,
+            const std::vector<std::string>& on_demand, const std::vector<std::string>& first,
+            bool background);
+  // The renderer the textures belong to (call once, before drawing). `direct` is its target
+  // surface when it is the headless software renderer: pictures drawn at their own size with an
+  // opacity below 1 are then blended straight into it by pixman (see Draw).
+  void SetRenderer(SDL_Renderer* renderer, SDL_Surface* direct);
+  // Once a frame: makes textures of newly decoded pictures, a frame's share at a time, and drops
+  // the textures of on-demand pictures not drawn lately.
+  void NextFrame();
+
+  // The first broken picture found so far ("cannot decode picture FILE: reason"), if any. Once
+  // one is found every picture is checked first (their pixels no longer kept), so the message
+  // names the first broken one in file order, whichever thread found it.
+  std::optional<std::string> Fault();
+  // Waits until every picture is checked and returns Fault(). With `keep`, the drawing thread
+  // makes the textures of what is decoded meanwhile; without (the run is over), what is
+  // decoded from now on is only checked.
+  std::optional<std::string> Finish(bool keep);
 
   // Draws picture `name` centred on (x, y), its edges on whole output pixels
-  // (`pixels_per_unit` of them per GUI unit); an unknown name draws nothing.
-  void Draw(SDL_Renderer* renderer, const std::string& name, double x, double y, double xscale,
-            double yscale, double alpha, double pixels_per_unit) const;
-  std::optional<ImageSize> Size(const std::string& name) const;
+  // (`pixels_per_unit` of them per GUI unit); an unknown or broken name draws nothing. On the
+  // headless frame a picture at its own size and an opacity below 1 goes through pixman's vector
+  // loops rather than SDL's per-pixel modulated blit; the two agree within 3 per channel
+  // (pixman rounds where SDL truncates).
+  void Draw(const std::string& name, double x, double y, double xscale, double yscale, double alpha,
+            double pixels_per_unit);
+  std::optional<ImageSize> Size(const std::string& name);
 
  private:
+  enum class State { pending, working, decoded, checked, failed };
   struct Picture {
-    SDL_Surface* surface = nullptr;  // until uploaded
-    SDL_Texture* texture = nullptr;
+    std::string name, path;
+    bool on_demand = false;
+    // Guarded by mutex_ (the loader writes them):
+    State state = State::pending;
     int w = 0, h = 0;
-    bool opaque = false;  // every pixel fully opaque: copied without blending
+    bool opaque = false;
+    std::vector<std::uint32_t> argb;    // decoded, until its texture exists
+    std::vector<std::uint8_t> bytes;    // on-demand: the checked file, decoded again when drawn
+    std::string error;
+    // Drawing thread only:
+    SDL_Texture* texture = nullptr;
+    long last_drawn = 0;
   };
-  std::unordered_map<std::string, Picture> pictures_;
+
+  // Reads and decodes picture i (any thread; mutex_ not held). On-demand pictures keep their
+  // bytes, not their pixels.
+  void Work(std::size_t i);
+  void Worker();
+  // Claims picture i for this thread if no one has, else waits until its decoding is done.
+  void Settle(std::size_t i, std::unique_lock<std::mutex>& lock);
+  // Makes picture i's texture from its pixels (drawing thread, mutex_ held); false on failure.
+  bool MakeTexture(Picture& p);
+  // Picture i with a texture, or null (broken, or unknown renderer).
+  SDL_Texture* Ready(std::size_t i);
+  // Makes textures of decoded pictures in the order they came, up to `budget` bytes of pixels
+  // (at least one picture); mutex_ held.
+  void MakeTextures(std::size_t budget);
+  void Join();
+  std::optional<std::string> FirstFault();  // mutex_ held
+
+  std::vector<Picture> pictures_;  // in file order
+  std::unordered_map<std::string, std::size_t> by_name_;
+  std::vector<std::size_t> order_;      // the loader's order: first, kept, on-demand pictures
+  std::atomic<std::size_t> next_{0};    // the loader's next entry in order_
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable settled_;     // a picture's decoding ended
+  std::condition_variable room_;        // the backlog shrank, or pixels are no longer wanted
+  std::vector<std::size_t> to_upload_;  // decoded, in the order they were finished
+  std::size_t backlog_ = 0;             // bytes of decoded pixels waiting for their texture
+  std::size_t unchecked_ = 0;           // pictures not yet decoded once
+  bool keep_pixels_ = true;             // false once the run no longer draws
+  bool faulty_ = false;                 // some picture failed
+  // Blends picture p, at opacity a (below 255), into direct_ with its top left at (x, y).
+  void BlendDirect(const Picture& p, int a, int x, int y);
+
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* direct_ = nullptr;
+  std::vector<std::uint8_t> mask_;  // BlendDirect's scratch: the picture's alpha times the opacity
+  long frame_ = 0;
+  std::unordered_set<std::size_t> on_demand_textures_;
 };
 
 }  // namespace vellaro::sdl

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/sdl/asset_error.h"
+#include "platform/sdl/font_file.h"
 #include "platform/utf8.h"
 
 namespace vellaro::sdl {
@@ -59,7 +60,9 @@ bool Coverage(const FT_Bitmap& bm, std::vector<std::uint8_t>* out) {
 std::string Describe(char32_t c) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-  return "\"" + EncodeUtf8(c) + "\" (" + code + ")";
+  std::string out = "\"";
+  out.append(EncodeUtf8(c)).append("\" (").append(code).append(")");
+  return out;
 }
 
 }  // namespace
@@ -100,7 +103,10 @@ void TextRenderer::OpenFont(const std::string& assets_dir, const std::string& na
                             const std::string& file, double base_px) {
   const std::string path = (std::filesystem::path(assets_dir) / "fonts" / file).string();
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw AssetError("missing font " + path);
+  if (!std::filesystem::exists(path, ec)) throw AssetError("missing font " + path);
+  if (!std::filesystem::is_regular_file(path, ec)) throw AssetError("font " + path + " is not a file");
+  if (const std::string problem = FontFileProblem(path); !problem.empty())
+    throw AssetError("font " + path + ": " + problem);
   auto f = std::make_unique<Font>();
   f->name = name;
   f->base_px = base_px;

@@ -5,12 +5,14 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/outside_json.h"
+
 namespace vellaro::sim {
 namespace {
 
 using nlohmann::json;
 
-std::string Quoted(const std::string& key) { return "\"" + key + "\""; }
+std::string Quoted(const std::string& key) { return ShownJson(json(key)); }
 
 // The value as an int when it is a whole number (30 and 30.0 alike) in [lo, hi].
 std::optional<long long> WholeIn(const json& v, long long lo, long long hi) {
@@ -49,7 +51,7 @@ std::string ListOfFailNames() {
 
 int ConsentCode(const json& v, const std::string& key) {
   auto n = WholeIn(v, 0, 3);
-  if (!n) throw SettingsError(Quoted(key) + " must be a whole number from 0 to 3, not " + v.dump());
+  if (!n) throw SettingsError(Quoted(key) + " must be a whole number from 0 to 3, not " + ShownJson(v));
   return static_cast<int>(*n);
 }
 
@@ -70,23 +72,23 @@ AdsSettings ApplyAdsSettings(const json& j, AdsSettings s) {
       } else if (v == "manual") {
         s.manual = true;
       } else {
-        throw SettingsError("\"mode\" must be \"auto\" or \"manual\", not " + v.dump());
+        throw SettingsError("\"mode\" must be \"auto\" or \"manual\", not " + ShownJson(v));
       }
     } else if (key == "delay") {
       auto n = WholeIn(v, 0, INT_MAX);
       if (!n)
-        throw SettingsError("\"delay\" must be a whole number of frames, 0 or more, not " +
-                            v.dump());
+        throw SettingsError("\"delay\" must be a whole number of frames from 0 to " + std::to_string(INT_MAX) + ", not " +
+                            ShownJson(v));
       s.delay = static_cast<int>(*n);
     } else if (key == "fail") {
       if (!v.is_array())
         throw SettingsError("\"fail\" must be a list of operation names (" + ListOfFailNames() +
-                            "), not " + v.dump());
+                            "), not " + ShownJson(v));
       std::set<std::string> fail;
       for (size_t i = 0; i < v.size(); ++i) {
         const json& name = v[i];
         if (!name.is_string() || !FailNames().count(name.get<std::string>()))
-          throw SettingsError("\"fail\" entry " + std::to_string(i + 1) + " " + name.dump() +
+          throw SettingsError("\"fail\" entry " + std::to_string(i + 1) + " " + ShownJson(name) +
                               " is not an operation name (" + ListOfFailNames() + ")");
         fail.insert(name.get<std::string>());
       }
@@ -97,7 +99,7 @@ AdsSettings ApplyAdsSettings(const json& j, AdsSettings s) {
       s.consent_type = ConsentCode(v, key);
     } else if (key == "interstitial_ready") {
       if (!v.is_boolean())
-        throw SettingsError("\"interstitial_ready\" must be true or false, not " + v.dump());
+        throw SettingsError("\"interstitial_ready\" must be true or false, not " + ShownJson(v));
       s.interstitial_ready = v.get<bool>();
     } else {
       throw SettingsError("unknown key " + Quoted(key) +
@@ -111,8 +113,8 @@ AdsSettings ApplyAdsSettings(const json& j, AdsSettings s) {
 AdsSettings ParseAdsSettingsText(const std::string& text, AdsSettings base) {
   json j;
   try {
-    j = json::parse(text);
-  } catch (const json::parse_error& e) {
+    j = ParseOutsideJson(text);
+  } catch (const OutsideJsonError& e) {
     throw SettingsError(std::string("ads settings are not valid JSON: ") + e.what());
   }
   return ApplyAdsSettings(j, std::move(base));

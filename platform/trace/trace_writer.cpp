@@ -76,13 +76,23 @@ void TraceWriter::State(const nlohmann::json& state) {
 
 bool TraceWriter::Flush() {
   if (!out_) return true;
+  errno = 0;
   out_->flush();
-  return out_->good();
+  Check();
+  return failure_.empty();
 }
 
 void TraceWriter::Write(const nlohmann::ordered_json& entry) {
   // Texts come from content files and the device; a bad byte becomes U+FFFD instead of throwing.
+  errno = 0;
   *out_ << entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  Check();
+}
+
+void TraceWriter::Check() {
+  if (out_->good() || !failure_.empty()) return;
+  failure_ = "trace file " + path_ + ": cannot write (" +
+             (errno != 0 ? std::strerror(errno) : "write error") + ")";
 }
 
 }  // namespace vellaro::trace

@@ -42,13 +42,18 @@ class TraceWriter : public TraceSink {
 
   // Pushes buffered lines to the file; false if anything failed to be written.
   bool Flush();
+  // Empty while every line reached the file; else "trace file PATH: cannot write (reason)".
+  const std::string& failure() const { return failure_; }
 
  private:
   void Write(const nlohmann::ordered_json& entry);
+  // Notes the first failure of the stream, with the system's reason.
+  void Check();
 
   std::string path_;
   std::unique_ptr<std::ofstream> out_;
   long frame_ = 0;
+  std::string failure_;
 };
 
 }  // namespace vellaro::trace

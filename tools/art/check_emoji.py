@@ -5,7 +5,8 @@ Every test must name pictures img1..img40, each an emoji given as hex codepoints
 joined by "-", with a label. Each emoji must render in the font as ONE non-empty
 glyph (a sequence the font does not join shows up as two or more glyphs wide; a
 codepoint the font lacks renders as nothing). Flags, skin-tone modifiers and tag
-sequences are refused, and the four pictures of a round must differ.
+sequences are refused, and the four pictures of a round must differ. An optional
+cover must name one of the drawings of cards.py (COVERS).
 
 Usage: /usr/bin/python3 tools/art/check_emoji.py [plan.toml] [--font PATH] [--sheet OUT.png]
 --sheet writes a contact sheet (one row per round) for a look by eye.
@@ -23,6 +24,8 @@ except ImportError:
     sys.exit("check_emoji: Pillow is missing; run this with /usr/bin/python3")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from cards import COVERS  # noqa: E402
 DEFAULT_PLAN = os.path.join(HERE, "pictures.toml")
 DEFAULT_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 STRIKE = 109          # the font's only bitmap size
@@ -72,6 +75,9 @@ def check(plan, font):
             label = entry.get("label")
             if not isinstance(label, str) or not label.strip():
                 breaches.append(f"{where}: label missing")
+            cover = entry.get("cover")
+            if cover is not None and cover not in COVERS:
+                breaches.append(f"{where}: cover {cover!r} is not one of {', '.join(sorted(COVERS))}")
             if not isinstance(code, str) or not HEX.match(code):
                 breaches.append(f"{where}: emoji {code!r} is not upper-case hex codepoints joined by '-'")
                 continue

@@ -53,7 +53,7 @@ def sheet(test, title, questions, rounds, cards, plan, fonts):
         for b, (p, w) in enumerate(rounds[(test, r)]):
             x = MARGIN + b * COL + (COL - CARD) // 2
             over(img, cards[(test, p)].resize((CARD, CARD), Image.LANCZOS), (x, y + 28))
-            _, label = plan[(test, p)]
+            label = plan[(test, p)][1]
             cx = MARGIN + b * COL + COL // 2
             lines = _wrap(d, f"#{p} {label}", f_cap, COL - 12)[:2]
             lines.append(f"w={w}   button {b + 1}")

@@ -2,7 +2,8 @@
 
 - pictures.toml: which emoji each option card shows
   ([test1] img1 = { emoji = "1F339", label = "red rose" }, codepoints in hex
-  joined by "-"), forty per test.
+  joined by "-"), forty per test; an optional cover = "NAME" puts the emoji
+  in one of the drawings of cards.COVERS.
 - rounds.toml: the round table (which picture and weight each of the four
   buttons of a round gets); the app keeps its own copy, this one feeds the
   contact sheets.
@@ -12,6 +13,7 @@
 
 import tomllib
 
+from cards import COVERS
 from common import ArtError, emoji
 
 TESTS = range(1, 5)
@@ -30,7 +32,7 @@ def _load(path):
 
 
 def load_pictures(path):
-    """{(test, picture): (codepoints, label)} for all 160 cards."""
+    """{(test, picture): (codepoints, label, cover or None)} for all 160 cards."""
     doc = _load(path)
     plan = {}
     for t in TESTS:
@@ -47,7 +49,14 @@ def load_pictures(path):
                 emoji(e["emoji"].strip())
             except ArtError as err:
                 raise ArtError(f"{path}: [test{t}] {key}: {err}") from None
-            plan[(t, n)] = (e["emoji"].strip(), e["label"])
+            cover = e.get("cover")
+            if cover is not None and cover not in COVERS:
+                raise ArtError(f"{path}: [test{t}] {key}: cover {cover!r} is not one of "
+                               f"{', '.join(sorted(COVERS))}")
+            extra_keys = sorted(set(e) - {"emoji", "label", "cover"})
+            if extra_keys:
+                raise ArtError(f"{path}: [test{t}] {key} has unknown keys {', '.join(extra_keys)}")
+            plan[(t, n)] = (e["emoji"].strip(), e["label"], cover)
         extra = sorted(set(sec) - {f"img{n}" for n in PICTURES})
         if extra:
             raise ArtError(f"{path}: [test{t}] has unknown keys {', '.join(extra)}")

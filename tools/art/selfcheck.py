@@ -6,6 +6,7 @@ touch areas and placements the app relies on, so they are written out here
 rather than taken from the drawing code.
 """
 
+import hashlib
 import os
 import subprocess
 
@@ -85,6 +86,20 @@ def check(assets, docs):
                 faults.append(f"spr_test{t}_img{n}.png: corners should be transparent (rounded card)")
             if im.getpixel((80, 4))[3] < 250:
                 faults.append(f"spr_test{t}_img{n}.png: card body not opaque")
+
+    # Every option picture is a picture of its own: a file written twice shows one test
+    # borrowing another's round.
+    seen = {}
+    for t in range(1, 5):
+        for n in range(1, 41):
+            path = os.path.join(assets, f"spr_test{t}_img{n}.png")
+            if os.path.isfile(path):
+                with open(path, "rb") as fh:
+                    digest = hashlib.sha256(fh.read()).hexdigest()
+                if digest in seen:
+                    faults.append(f"{path}: the same file as {seen[digest]}")
+                else:
+                    seen[digest] = os.path.basename(path)
 
     # The black label is drawn over the test buttons' centre: it must stay plain and light.
     for t in range(1, 5):

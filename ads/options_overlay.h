@@ -1,0 +1,57 @@
+#pragma once
+// The options overlay: rate the app, the maker's other apps and sharing, over a suspended screen.
+#include "app/app_context.h"
+
+namespace vellaro {
+
+// Hides the banner, suspends everything but the ad manager and makes the three buttons.
+void open_options_overlay(Runtime& rt);
+
+// One of the three buttons: an invisible touch area 1.2 times as wide as its picture, a label
+// and an action.
+class overlay_button : public AppObject {
+ public:
+  void create() override;
+  void draw_gui(Canvas& c) override;
+
+ protected:
+  virtual const char* label_key() const = 0;
+};
+
+// Rate us; also carries the overlay's closing rules and arms them after five frames.
+class menu_votar : public overlay_button {
+  VELLARO_KIND(menu_votar)
+ public:
+  int activado = 0;
+
+  void create() override;
+  void alarm(int n) override;
+  void press() override;
+  void press_anywhere() override;
+  void back() override;
+  void destroy() override;
+  nlohmann::json fields() const override { return {{"activado", activado}}; }
+
+ protected:
+  const char* label_key() const override { return "txt_rate_us"; }
+};
+
+class menu_mastests : public overlay_button {
+  VELLARO_KIND(menu_mastests)
+ public:
+  void press() override;
+
+ protected:
+  const char* label_key() const override { return "txt_more_apps"; }
+};
+
+class menu_compartir : public overlay_button {
+  VELLARO_KIND(menu_compartir)
+ public:
+  void press() override;
+
+ protected:
+  const char* label_key() const override { return "txt_share_app"; }
+};
+
+}  // namespace vellaro

@@ -1,0 +1,42 @@
+#include "platform/sdl/font_file.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace vellaro::sdl {
+
+namespace {
+
+std::uint32_t Be32(const std::vector<unsigned char>& b, std::size_t at) {
+  return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) |
+         (std::uint32_t(b[at + 2]) << 8) | std::uint32_t(b[at + 3]);
+}
+
+}  // namespace
+
+std::string FontFileProblem(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot read it";
+  const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t size = b.size();
+  if (size < 12) return "only " + std::to_string(size) + " bytes, too short for a font";
+  const std::uint32_t version = Be32(b, 0);
+  if (version != 0x00010000 && version != 0x4F54544F /* OTTO */ && version != 0x74727565 /* true */)
+    return "not a TrueType or OpenType font";
+  const std::size_t tables = (std::size_t(b[4]) << 8) | b[5];
+  if (tables == 0) return "its table directory is empty";
+  if (12 + 16 * tables > size) return "its table directory is cut short";
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t rec = 12 + 16 * i;
+    const std::string tag(b.begin() + static_cast<long>(rec), b.begin() + static_cast<long>(rec) + 4);
+    const std::uint64_t end = std::uint64_t(Be32(b, rec + 8)) + Be32(b, rec + 12);
+    if (end > size)
+      return "table " + tag + " ends at byte " + std::to_string(end) + " but the file has " +
+             std::to_string(size) + " bytes (cut short?)";
+  }
+  return "";
+}
+
+}  // namespace vellaro::sdl

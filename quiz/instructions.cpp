@@ -1,0 +1,52 @@
+#include "quiz/instructions.h"
+
+#include "app/screens.h"
+#include "app/transition.h"
+#include "decor/minicorazon.h"
+#include "text/content_ops.h"
+
+namespace vellaro {
+
+void main_instrucciones::create() {
+  set_alarm(0, 1);
+  g().peso_imagen_select = 0;
+  texto = "";
+  texto1 = "";
+  g().puntos_test[0] = 0;
+  activado = 0;
+  set_alarm(1, 15);
+}
+
+void main_instrucciones::alarm(int n) {
+  if (n == 0) {
+    emit_heart_from_bottom(rt());
+    set_alarm(0, pf().random.Real(20, 50));
+  } else if (n == 1) {
+    activado = 1;
+  }
+}
+
+void main_instrucciones::draw_gui(Canvas& c) {
+  test_instrucciones(app(), g().num_test, texto, texto1);
+  Pen& pen = app().pen;
+  header_rule(c);
+  title_style(c, pen, 300, 100, texto, "fnt_titulo", 1.1, 4);
+  // Only the vertical placement changes: the horizontal centre is the one in force.
+  pen.font = "fnt_texto";
+  pen.valign = VAlign::top;
+  body_style(c, pen, 300, 230, texto1, 0.7, kShadow3, kFace0);
+  pen.valign = VAlign::middle;
+}
+
+// The round state is set on every counted tap, also while a transition already runs.
+void main_instrucciones::tap_anywhere() {
+  if (activado != 1) return;
+  g().estado = "carga_pregunta";
+  g().ronda = 1;
+  g().puntos = 0;
+  start_transition(rt(), room_test);
+}
+
+void main_instrucciones::back() { rt().GoToScreen(room_menu_tests); }
+
+}  // namespace vellaro

@@ -1,0 +1,72 @@
+#include "quiz/result_screen.h"
+
+#include "app/menu_buttons.h"
+#include "app/screens.h"
+#include "app/transition.h"
+#include "decor/minicorazon.h"
+#include "text/content_ops.h"
+
+namespace vellaro {
+
+namespace {
+// Where the hearts rise from, by band: the level of the thermometer.
+constexpr double kHeartX = 73;
+constexpr double kHeartY[4] = {786, 656, 537, 371};
+}  // namespace
+
+void main_resultado::create() {
+  texto = texto_resultado1 = texto_resultado2 = "";
+  activado = 0;
+  set_alarm(1, 30);
+  set_alarm(0, 1);
+  for (int slot : g().puntos_test) g().puntos += slot;
+  if (auto* t = rt().first<termometro>())
+    t->sprite = "spr_termo_" + std::to_string(result_band(g().puntos));
+}
+
+void main_resultado::alarm(int n) {
+  if (n == 0) {
+    Random& rnd = pf().random;
+    const double py = kHeartY[result_band(g().puntos) - 1];
+    double hx = kHeartX + rnd.Whole(1, 10);
+    double hy = py + rnd.Whole(1, 10);
+    emit_heart(rt(), hx, hy);
+    set_alarm(0, rnd.Real(10, 35));
+  } else if (n == 1) {
+    activado = 1;
+  }
+}
+
+void main_resultado::draw_gui(Canvas& c) {
+  test_resultados(app(), g().num_test, texto, texto_resultado1, texto_resultado2);
+  Pen& pen = app().pen;
+  title_style(c, pen, 300, 100, texto, "fnt_titulo", 1.1, 4);
+  // Left and top stay in force after this screen's drawing, until a tap or the back key.
+  pen.font = "fnt_texto";
+  pen.halign = HAlign::left;
+  pen.valign = VAlign::top;
+  body_style(c, pen, {{120, 220, texto_resultado1}, {120, 290, texto_resultado2}}, 0.6,
+             kShadowDouble, kFaceDouble);
+  header_rule(c);
+}
+
+namespace {
+void centre(Pen& pen) {
+  pen.halign = HAlign::center;
+  pen.valign = VAlign::middle;
+}
+}  // namespace
+
+void main_resultado::tap_anywhere() {
+  centre(app().pen);
+  if (activado != 1) return;
+  if (rt().PositionMeeting<boton_menu>(rt().touch_x(), rt().touch_y())) return;
+  start_transition(rt(), room_menu_tests);
+}
+
+void main_resultado::back() {
+  centre(app().pen);
+  rt().GoToScreen(room_menu_tests);
+}
+
+}  // namespace vellaro

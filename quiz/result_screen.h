@@ -1,0 +1,35 @@
+#pragma once
+// The result screen: the thermometer and the controller that sums the answers and shows the band.
+#include <string>
+
+#include "app/app_context.h"
+
+namespace vellaro {
+
+class main_resultado : public AppObject {
+  VELLARO_KIND(main_resultado)
+ public:
+  std::string texto;             // the test's title
+  std::string texto_resultado1;  // the band's name
+  std::string texto_resultado2;  // the band's paragraph
+  int activado = 0;
+
+  void create() override;
+  void alarm(int n) override;
+  void draw_gui(Canvas& c) override;
+  void tap_anywhere() override;
+  void back() override;
+  nlohmann::json fields() const override {
+    return {{"texto", texto},
+            {"texto_resultado1", texto_resultado1},
+            {"texto_resultado2", texto_resultado2},
+            {"activado", activado}};
+  }
+};
+
+// Drawn with the band's picture, which the controller gives it.
+class termometro : public AppObject {
+  VELLARO_KIND(termometro)
+};
+
+}  // namespace vellaro

@@ -1,0 +1,54 @@
+#include "quiz/test_selection.h"
+
+#include "ads/rate_prompt.h"
+#include "app/screens.h"
+#include "app/transition.h"
+
+namespace vellaro {
+
+namespace {
+constexpr double kButtonY[4] = {330, 500, 670, 840};
+}  // namespace
+
+void main_menu_tests::create() {
+  pf().ads.BannerShow();
+  for (int n = 1; n <= 4; ++n) {
+    auto* b = rt().Make<boton_chico>(300, kButtonY[n - 1], -10);
+    b->sprite = "spr_menu" + std::to_string(n);
+    b->test_num = n;
+    b->texto = app().interface_text("txt_menu_test" + std::to_string(n));
+  }
+  // Last, so that a prompt it opens suspends the buttons with everything else.
+  rate_prompt_trigger(rt());
+}
+
+void main_menu_tests::draw_gui(Canvas& c) {
+  Pen& pen = app().pen;
+  pen.halign = HAlign::center;
+  pen.valign = VAlign::middle;
+  header_rule(c);
+  title_style(c, pen, 300, 100, app().interface_text("txt_select_test"), "fnt_titulo", 1.1, 4);
+}
+
+void main_menu_tests::back() { start_transition(rt(), room_menu); }
+
+void boton_chico::create() {
+  texto = "";
+  test_num = 0;
+}
+
+// The test is recorded even when a transition already runs: the last button touched
+// before the switch decides.
+void boton_chico::press() {
+  start_transition(rt(), room_instrucciones);
+  g().num_test = test_num;
+}
+
+void boton_chico::draw_gui(Canvas& c) {
+  Pen& pen = app().pen;
+  pen.font = "fnt_texto";
+  pen.color = kBlack;
+  plain_text(c, pen, x, y, texto, 0.7);
+}
+
+}  // namespace vellaro

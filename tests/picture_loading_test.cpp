@@ -1,0 +1,202 @@
+// Pictures decoded while the first frames play: what is drawn is what the file holds, on-demand
+// pictures come back after their texture went, and a broken picture is reported however late
+// the loader finds it (the backend here, the built binary below).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "platform/sdl/sdl_backend.h"
+#include "sdl_test_assets.h"
+
+namespace vellaro::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Rgba;
+using testing::TempAssets;
+
+BackendOptions Loading(const std::string& dir, std::vector<std::string> on_demand, int frames) {
+  BackendOptions o{true, dir, {}};
+  o.on_demand_sprites = std::move(on_demand);
+  o.picture_check_frames = frames;
+  return o;
+}
+
+void Frame(SdlBackend& b, const std::string& sprite = "") {
+  b.BeginFrame();
+  if (!sprite.empty()) b.Sprite(sprite, 50, 50, 1, 1, 1);
+}
+
+TEST(PictureLoadingTest, PicturesDrawnWhileTheLoaderRunsShowTheirPixels) {
+  TempAssets assets;
+  for (int i = 0; i < 40; ++i)  // the last is likely still pending when the first frame draws it
+    assets.Png("spr_n" + std::to_string(100 + i), 100, 100, [i](int x, int y) { return Rgba{i * 6, x * 2, y * 2, 255}; });
+  assets.Png("spr_opt", 20, 20, [](int x, int) { return x < 10 ? Rgba{0, 0, 250, 255} : Rgba{0, 0, 0, 0}; });
+  auto b = SdlBackend::Create(Loading(assets.path(), {"spr_opt"}, 3));
+  ASSERT_TRUE(b->Size("spr_n139").has_value());
+  EXPECT_EQ(b->Size("spr_opt")->w, 20);
+  Frame(*b, "spr_n139");
+  b->Sprite("spr_opt", 300, 300, 1, 1, 1);
+  EXPECT_EQ(b->PixelAt(30, 40).r, 39 * 6);
+  EXPECT_EQ(b->PixelAt(30, 40).g, 60);
+  EXPECT_EQ(b->PixelAt(291, 300).b, 250);
+  EXPECT_EQ(b->PixelAt(305, 300).b, 0);
+  b->EndFrame();
+  // Not drawn for long, the on-demand picture's texture goes; drawn again, it is the same.
+  for (int i = 0; i < 120; ++i) {
+    Frame(*b);
+    b->EndFrame();
+  }
+  Frame(*b, "spr_n100");
+  b->Sprite("spr_opt", 300, 300, 1, 1, 1);
+  EXPECT_EQ(b->PixelAt(291, 300).b, 250);
+  EXPECT_EQ(b->PixelAt(305, 300).b, 0);
+  EXPECT_EQ(b->PixelAt(30, 40).r, 0);
+  EXPECT_FALSE(b->PictureFault(true).has_value());
+}
+
+TEST(PictureLoadingTest, BrokenPictureFoundLateIsTheFirstBrokenOneInFileOrder) {
+  TempAssets assets;
+  for (int i = 0; i < 30; ++i) assets.SolidPng("spr_a" + std::to_string(100 + i), 64, 64, {10, 20, 30, 255});
+  assets.WriteFile("spr_z1.png", "\x89PNG\r\n\x1a\nnot really");
+  assets.WriteFile("spr_z2.png", "");
+  std::unique_ptr<SdlBackend> b;
+  ASSERT_NO_THROW(b = SdlBackend::Create(Loading(assets.path(), {"spr_z1", "spr_z2"}, 2)));
+  for (int i = 0; i < 2; ++i) {
+    Frame(*b, "spr_a100");
+    b->EndFrame();
+  }
+  // Checked by the end of frame 2: known without waiting.
+  const auto fault = b->PictureFault(false);
+  ASSERT_TRUE(fault.has_value());
+  EXPECT_NE(fault->find(assets / "spr_z1.png"), std::string::npos) << *fault;
+  EXPECT_EQ(b->Size("spr_z1"), std::nullopt);
+  // Synchronous loading names the same file and throws.
+  try {
+    SdlBackend::Create(Loading(assets.path(), {}, 0));
+    ADD_FAILURE() << "no AssetError";
+  } catch (const AssetError& e) {
+    EXPECT_EQ(std::string(e.what()), *fault);
+  }
+}
+
+TEST(PictureLoadingTest, OnlyARectangleOverTheWholeFrameAtFullOpacityHidesThePicturesBelow) {
+  TempAssets assets;
+  assets.SolidPng("spr_bg", 600, 1080, {200, 100, 50, 255});
+  auto b = SdlBackend::Create(Loading(assets.path(), {}, 0));
+  struct Case {
+    double x2, y2, alpha;
+    Color at_top, at_bottom;  // pixels (300, 100) and (300, 1000)
+  } cases[] = {
+      {600, 1080, 1, {0, 0, 255}, {0, 0, 255}},
+      {600, 1080, 0.5, {100, 50, 152}, {100, 50, 152}},
+      {600, 500, 1, {0, 0, 255}, {200, 100, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y2 + c.alpha);
+    b->BeginFrame();
+    b->Sprite("spr_bg", 300, 540, 1, 1, 1);
+    b->Rect(0, 0, c.x2, c.y2, Color{0, 0, 255}, c.alpha);
+    for (auto [y, want] : {std::pair{100, c.at_top}, std::pair{1000, c.at_bottom}}) {
+      const Color got = b->PixelAt(300, y);
+      EXPECT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), 3)
+          << y << ": " << got.r << "," << got.g << "," << got.b;
+    }
+    b->EndFrame();
+  }
+}
+
+// The built binary with one picture spoilt: exit 3, one line naming the file and the problem,
+// nothing from libpng, and the run ends before the splash does.
+class PictureFaultRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vellaro_pic_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    assets_ = dir_ / "assets";
+    fs::copy(std::string(VELLARO_TEST_SOURCE_DIR) + "/assets", assets_, fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  int Run(const std::string& args, std::string* err) {
+    const std::string errfile = (dir_ / "stderr.txt").string();
+    const std::string cmd = std::string(VELLARO_TEST_BINARY) + " --headless --storage " + (dir_ / "store").string() +
+                            " --log " + (dir_ / "log.txt").string() + " --assets " + assets_.string() + " " +
+                            args + " 2>" + errfile;
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(errfile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    *err = ss.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir_, assets_;
+};
+
+TEST_F(PictureFaultRun, EachBrokenPictureGivesCodeThreeAndOneLine) {
+  struct Case {
+    const char* file;  // splash, menu, last option picture (loaded last, kept out of memory)
+    std::function<void(const fs::path&)> spoil;
+    const char* problem;  // null: any reason after the file name
+  };
+  const Case cases[] = {
+      {"spr_test4_img40.png", [](const fs::path& p) { std::ofstream(p, std::ios::trunc) << "not a png"; },
+       "not a PNG file"},
+      {"fondo_room_menu.png", [](const fs::path& p) { std::ofstream(p, std::ios::trunc); }, "the file is empty"},
+      {"fondo_room_portada.png", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); },
+       "the file ends early"},
+      {"spr_menu2.png",
+       [](const fs::path& p) {  // damage the compressed pixels, keep the chunk layout
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(static_cast<std::streamoff>(fs::file_size(p) / 2));
+         f.write("\x13\x37\x13\x37\x13\x37\x13\x37", 8);
+       },
+       nullptr},  // libpng's own reason, whichever check trips first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path path = assets_ / c.file;
+    const fs::path keep = dir_ / "original.png";
+    fs::copy_file(path, keep, fs::copy_options::overwrite_existing);
+    c.spoil(path);
+    std::string err;
+    EXPECT_EQ(Run("--frames 1", &err), 3);
+    EXPECT_NE(err.find(path.string()), std::string::npos) << err;
+    if (c.problem) {
+      EXPECT_NE(err.find(c.problem), std::string::npos) << err;
+    }
+    EXPECT_GT(err.size(), err.find(path.string() + ": ") + path.string().size() + 3) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.find("libpng"), std::string::npos) << err;
+    fs::copy_file(keep, path, fs::copy_options::overwrite_existing);
+  }
+}
+
+TEST_F(PictureFaultRun, BrokenPictureStopsTheRunBeforeTheSplashEnds) {
+  std::ofstream(assets_ / "spr_test4_img40.png", std::ios::trunc) << "junk";
+  const std::string trace = (dir_ / "t.jsonl").string();
+  std::string err;
+  ASSERT_EQ(Run("--frames 300 --trace " + trace, &err), 3) << err;
+  std::ifstream in(trace);
+  std::string line, last;
+  while (std::getline(in, line)) {
+    EXPECT_EQ(line.find("\"switch\""), std::string::npos) << line;
+    last = line;
+  }
+  ASSERT_FALSE(last.empty());
+  const long frame = std::stol(last.substr(last.find(':') + 1));
+  EXPECT_LT(frame, 102) << last;
+}
+
+}  // namespace
+}  // namespace vellaro::sdl

@@ -1,0 +1,73 @@
+#include "text/content_file.h"
+
+#include <algorithm>
+
+#include "platform/input_file.h"
+#include "text/content_error.h"
+
+namespace vellaro {
+
+namespace {
+
+std::string OneLine(std::string s) {
+  std::replace_if(s.begin(), s.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return s;
+}
+
+}  // namespace
+
+toml::table ReadContentFile(const std::string& path) {
+  std::string text;
+  try {
+    text = ReadInputFile(path);
+  } catch (const InputFileError& e) {
+    throw ContentError(OneLine(e.what()));
+  }
+  try {
+    return toml::parse(text, path);
+  } catch (const toml::parse_error& e) {
+    const auto line = e.source().begin.line;
+    const std::string place = line > 0 ? path + ":" + std::to_string(line) : path;
+    throw ContentError(OneLine(place + ": " + std::string(e.description())));
+  }
+}
+
+void OnlyTestTables(const toml::table& doc, const std::string& path) {
+  for (const auto& [key, node] : doc) {
+    const std::string_view k = key.str();
+    if (k != "test1" && k != "test2" && k != "test3" && k != "test4")
+      throw ContentError(PlaceOf(path, &node) + ": unknown table " + std::string(k) +
+                         " (the tests are test1 to test4)");
+  }
+}
+
+const toml::table& TestTable(const toml::table& doc, const std::string& path, int test) {
+  const std::string name = "test" + std::to_string(test);
+  const toml::node* node = doc.get(name);
+  if (!node) throw ContentError(path + ": " + name + " is missing");
+  const toml::table* table = node->as_table();
+  if (!table) throw ContentError(PlaceOf(path, node) + ": " + name + " is " + KindOf(*node) + ", not a table");
+  return *table;
+}
+
+std::string PlaceOf(const std::string& path, const toml::node* node) {
+  if (node == nullptr || node->source().begin.line == 0) return path;
+  return path + ":" + std::to_string(node->source().begin.line);
+}
+
+std::string KindOf(const toml::node& node) {
+  switch (node.type()) {
+    case toml::node_type::table: return "a table";
+    case toml::node_type::array: return "a list";
+    case toml::node_type::string: return "a text";
+    case toml::node_type::integer: return "a whole number";
+    case toml::node_type::floating_point: return "a number";
+    case toml::node_type::boolean: return "true or false";
+    case toml::node_type::date:
+    case toml::node_type::time:
+    case toml::node_type::date_time: return "a date or time";
+    default: return "nothing";
+  }
+}
+
+}  // namespace vellaro

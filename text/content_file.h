@@ -1,0 +1,24 @@
+#pragma once
+// Reading a content file (TOML) and naming places in it: "PATH:LINE" wherever a line is known.
+#include <string>
+
+#include <toml++/toml.h>
+
+namespace vellaro {
+
+// Reads and parses `path`; throws ContentError "PATH: problem" when it cannot be read (missing,
+// a folder, too large) and "PATH:LINE: problem" for a TOML syntax error.
+toml::table ReadContentFile(const std::string& path);
+
+// Refuses any top-level key of a content file other than the tables test1 to test4.
+void OnlyTestTables(const toml::table& doc, const std::string& path);
+// The table [testN] of a content file; missing or not a table is a ContentError naming the place.
+const toml::table& TestTable(const toml::table& doc, const std::string& path, int test);
+
+// "PATH:LINE" of `node`, or "PATH" when the node has no known place (0 lines, or none).
+std::string PlaceOf(const std::string& path, const toml::node* node);
+
+// The kind of a TOML value as a message says it: "a text", "a whole number", "a table", ...
+std::string KindOf(const toml::node& node);
+
+}  // namespace vellaro
