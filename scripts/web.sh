@@ -132,9 +132,11 @@ for h in nlohmann toml++ CLI; do ln -sfn "/usr/include/$h" "$prefix/host-headers
 app="$out/app"
 site="$out/site"
 echo "web: building the app"
+app_start=$SECONDS
 emcmake cmake -S "$root" -B "$app" -DCMAKE_BUILD_TYPE=Release -DVELLARO_WEB_DEPS="$prefix" \
   > "$out/app-configure.log" 2>&1 || { cat "$out/app-configure.log"; exit 1; }
 cmake --build "$app" -j"$jobs" --target vellaro
+echo "web: app built in $((SECONDS - app_start)) s"
 mkdir -p "$site"
 cp "$app/vellaro.js" "$app/vellaro.wasm" "$app/vellaro.data" "$site/"
 cp "$root/web/index.html" "$root/web/manifest.webmanifest" "$site/"

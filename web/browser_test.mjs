@@ -1,6 +1,7 @@
 // The browser build in a real Chromium: the page loads from a loopback server, the main menu
-// matches the native headless frame, touches and the browser's back drive the app, and the storage
-// survives a reload. Screenshots of the page at a phone size go to the output folder.
+// matches the native headless frame, touches and the browser's back drive the app through a whole
+// test to its result, the rate prompt's Yes writes "ry.dat", and the storage survives a reload.
+// Screenshots of the page at a phone size go to the output folder.
 //
 // usage: node browser_test.mjs --site DIR --native BINARY [--out DIR] [--chromium PATH]
 import {execFileSync} from 'node:child_process';
@@ -19,6 +20,13 @@ const MENU_TAP = {x: 300, y: 700};
 // Test 2's button on the test selection, and a tap on its instructions (the round screens).
 const TEST_TAP = {x: 300, y: 500};
 const INSTRUCTIONS_TAP = {x: 300, y: 600};
+// A round's first option picture, and a tap on the result (back to the test selection).
+const OPTION_TAP = {x: 155, y: 450};
+const RESULT_TAP = {x: 300, y: 600};
+const ROUNDS = 10;
+// The simulated interstitial's close box, and the rate prompt's Yes.
+const CLOSE_TAP = {x: 535, y: 65};
+const YES_TAP = {x: 170, y: 660};
 // The exit dialog's exit button (docs/examples/exit_dialog.txt).
 const EXIT_TAP = {x: 300, y: 770};
 // The exit dialog's first sibling app: its store page opens in a new tab.
@@ -85,6 +93,40 @@ class App {
 
   async switches() {
     return (await this.traceLines()).filter((l) => 'switch' in l);
+  }
+
+  // The frames at which the app called `call` on a service, after frame `since`.
+  async callFrames(call, since = 0) {
+    return (await this.traceLines()).filter((l) => l.call === call && l.frame > since).map((l) => l.frame);
+  }
+
+  // Waits until the app has called `call` after frame `since`; returns that frame.
+  async waitCall(call, since, timeout = 15000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const [hit] = await this.callFrames(call, since);
+      if (hit) return hit;
+      if (Date.now() > end) throw new Error(`no ${call} after frame ${since}`);
+      await new Promise((r) => setTimeout(r, 200));
+    }
+  }
+
+  // From the test selection: test 2's button, its instructions (a screenshot into `shotFile` if
+  // given), and round 1; returns both switches.
+  async enterRoundOne(shotFile) {
+    const instructions = await this.tapAndWait(TEST_TAP, 'room_instrucciones', 30);
+    if (shotFile) await this.shot(shotFile);
+    await this.tapAndWait(INSTRUCTIONS_TAP, 'room_test', 0);
+    return {instructions, round: (await this.switches()).filter((s) => s.switch === 'room_test').at(-1)};
+  }
+
+  // Taps at `at` (GUI units), waits for the switch to `screen` and `settle` frames more.
+  async tapAndWait(at, screen, settle = 40) {
+    const before = await this.frame();
+    await this.tap(at.x, at.y);
+    const sw = await this.waitSwitch(screen, before);
+    await this.waitFrame(sw.frame + settle);
+    return sw;
   }
 
   // Waits until the app has switched to `screen` after frame `since`, and returns that switch.
@@ -210,7 +252,7 @@ async function main() {
       fs.writeFileSync(script, `${SHOT_FRAME} shot ${native}\n`);
       execFileSync(o.native, ['--headless', '--frames', String(SHOT_FRAME), '--seed', SEED, '--lang', LANG,
         '--device-id', DEVICE, '--storage', nativeStorage,
-        '--script', script]);
+        '--script', script], {stdio: ['ignore', 'ignore', 'pipe']});
       const d = comparePngs(web, native, path.join(o.out, 'diff_menu.png'));
       log(`mean difference ${d.mean.toFixed(2)} per channel, ${(100 * d.differing).toFixed(2)}% of pixels ` +
           `differ by more than ${TOLERANCE.pixel} (allowed: ${TOLERANCE.mean}, ${100 * TOLERANCE.differing}%)`);
@@ -226,6 +268,7 @@ async function main() {
       // navigator.languages, as a Turkish phone's browser gives it.
       await cdp.send('Emulation.setUserAgentOverride', {userAgent: await browser.userAgent(), acceptLanguage: 'tr-TR,tr'});
       await app.open(`${base}?trace=1`);
+      await app.waitFrame(60);  // the splash, faded in
       await app.shot(path.join(o.out, 'phone_01_splash.png'));
       menuSwitch = await app.waitSwitch('room_menu', 0, 30000);
       await app.waitFrame(menuSwitch.frame + 40);  // the transition is over
@@ -250,31 +293,63 @@ async function main() {
     });
 
     await step('a test button, the instructions, round 1, and back to the test selection', async () => {
-      const before = await app.frame();
-      await app.tap(TEST_TAP.x, TEST_TAP.y);
-      let instructions;
-      try {
-        instructions = await app.waitSwitch('room_instrucciones', before, 4000);
-      } catch {
-        log('SKIPPED: this build has no quiz screens behind the test selection');
-        return;
-      }
-      await app.waitFrame(instructions.frame + 15);
-      await app.shot(path.join(o.out, 'phone_03a_instructions.png'));
-      await app.tap(INSTRUCTIONS_TAP.x, INSTRUCTIONS_TAP.y);
-      const round = await app.waitSwitch('room_test', instructions.frame);
+      const {instructions, round} = await app.enterRoundOne(path.join(o.out, 'phone_03a_instructions.png'));
       await app.waitFrame(round.frame + 40);
+      log(`instructions at frame ${instructions.frame}, round 1 at ${round.frame}`);
       await app.shot(path.join(o.out, 'phone_03b_round.png'));
-      // Roads through the rounds go here: the first option is at GUI (155, 450).
       await page.keyboard.press('Shift');  // a gesture, so the page keeps its back entry
       await app.back();  // round 1: back to the test selection
       tests = await app.waitSwitch('room_menu_tests', round.frame);
       await app.waitFrame(tests.frame + 40);
     });
 
+    await step('a whole test: ten rounds by touch, the result, and the interstitial on the return', async () => {
+      let {round} = await app.enterRoundOne();
+      const rounds = [round.frame];
+      for (let r = 1; r <= ROUNDS; ++r) {
+        await app.waitFrame(round.frame + 20);  // the round's pictures are in
+        if (r === 5) await app.shot(path.join(o.out, 'phone_03c_round5.png'));
+        const next = r < ROUNDS ? 'room_test' : 'room_resultado';
+        const before = await app.frame();
+        await app.tap(OPTION_TAP.x, OPTION_TAP.y);
+        round = await app.waitSwitch(next, before);
+        if (r < ROUNDS) rounds.push(round.frame);
+      }
+      log(`rounds at frames ${rounds.join(' ')}; result at ${round.frame}`);
+      expect(rounds.length === ROUNDS, `${rounds.length} rounds`);
+      await app.waitFrame(round.frame + 90);  // the band and its hearts are drawn
+      await app.shot(path.join(o.out, 'phone_08_result.png'));
+      tests = await app.tapAndWait(RESULT_TAP, 'room_menu_tests', 0);
+      const shown = await app.waitCall('InterstitialShow', tests.frame - 1);
+      expect(shown === tests.frame + 1, `the interstitial showed at frame ${shown}, not one after the return (${tests.frame})`);
+      await app.waitFrame(shown + 20);
+      await app.shot(path.join(o.out, 'phone_09_interstitial.png'));
+      await app.tap(CLOSE_TAP.x, CLOSE_TAP.y);
+      await app.waitFrame((await app.frame()) + 20);
+    });
+
+    await step('the seventh visit to the test selection opens the rate prompt; Yes writes "ry.dat"', async () => {
+      // Three visits so far; the menu's touch and the back key make four more.
+      expect((await app.storedFile('ry.dat')) === null, 'ry.dat is there before the prompt');
+      for (let visit = 4; visit <= 7; ++visit) {
+        await page.keyboard.press('Shift');
+        await app.back();
+        const menu = await app.waitSwitch('room_menu', tests.frame);
+        await app.waitFrame(menu.frame + 40);
+        tests = await app.tapAndWait(MENU_TAP, 'room_menu_tests');
+      }
+      await app.shot(path.join(o.out, 'phone_10_rate_prompt.png'));
+      expect((await app.callFrames('RequestReview')).length === 0, 'a review was asked for before Yes');
+      await app.tap(YES_TAP.x, YES_TAP.y);
+      await app.waitCall('RequestReview', tests.frame);
+      const saved = await app.storedFile('ry.dat');
+      expect(saved === '', `ry.dat after Yes: ${JSON.stringify(saved)}`);
+      await app.waitFrame((await app.frame()) + 20);
+    });
 
     await step("the browser's back returns to the main menu", async () => {
       const before = await app.frame();
+      await page.keyboard.press('Shift');
       await app.back();
       const sw = await app.waitSwitch('room_menu', Math.max(before - 1, tests.frame));
       await app.waitFrame(sw.frame + 40);
@@ -294,28 +369,18 @@ async function main() {
     });
 
     await step('the storage survives a reload', async () => {
-      // What the app wrote (the device id once adverts start, "ry.dat" once the rate prompt is
-      // accepted) must come back after a reload. Until the app writes "ry.dat" in this road, the
-      // test puts it in the app's storage folder itself and saves it the way the app does.
-      let marker = await app.storedFile('ry.dat');
-      if (marker === null) {
-        await page.evaluate(() => new Promise((resolve, reject) => {
-          window.Module.FS.writeFile('/vellaro/ry.dat', '');
-          window.Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
-        }));
-        log('ry.dat put in storage by the test (no rate prompt in this road yet)');
-      }
+      // What the app wrote: the device id once adverts start, "ry.dat" on the rate prompt's Yes.
       const deviceId = await app.storedFile('device_id');
-      expect(deviceId === null || /^[0-9A-F]{32}\n$/.test(deviceId), `stored device id ${JSON.stringify(deviceId)}`);
+      expect(/^[0-9A-F]{32}\n$/.test(deviceId ?? ''), `stored device id ${JSON.stringify(deviceId)}`);
       const saved = await app.indexedDbFiles();
       expect(saved.includes('/vellaro/ry.dat'), `IndexedDB holds ${JSON.stringify(saved)}`);
       await page.reload({waitUntil: 'load'});
       await page.waitForFunction(() => (window.Module?.vellaroFrame | 0) > 5, {timeout: 60000});
-      marker = await app.storedFile('ry.dat');
+      const marker = await app.storedFile('ry.dat');
       expect(marker === '', `ry.dat after the reload: ${JSON.stringify(marker)}`);
       const again = await app.storedFile('device_id');
       expect(again === deviceId, `device id ${JSON.stringify(deviceId)} became ${JSON.stringify(again)}`);
-      log(`ry.dat kept; device id ${deviceId === null ? 'not asked for in this build' : 'kept: ' + deviceId.trim()}`);
+      log(`ry.dat and device id ${deviceId.trim()} kept`);
       await app.shot(path.join(o.out, 'phone_07_reloaded.png'));
     });
 

@@ -39,10 +39,12 @@ constexpr long kOnDemandKeepFrames = 90;
 // short run does not hold every picture decoded at once.
 constexpr std::size_t kBacklogBytes = 6 << 20;
 
+#if VELLARO_PICTURE_THREADS
 unsigned WorkerCount() {
   const unsigned cores = std::thread::hardware_concurrency();
   return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
 }
+#endif
 
 }  // namespace
 
