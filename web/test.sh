@@ -5,7 +5,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${WEB_BUILD_DIR:-$root/build-web}"
 "$root/scripts/web.sh"
-[ -x "$root/build/vellaro" ] || "$root/scripts/build.sh"
+if [ ! -x "$root/build/vellaro" ]; then  # the native binary alone, when no build is there
+  "$root/scripts/setup.sh"
+  BUILD_TARGET=vellaro "$root/scripts/build.sh"
+fi
 command -v npm >/dev/null || { "$root/scripts/setup.sh" <(echo npm); }
 (cd "$root/web" && npm ci --no-audit --no-fund --loglevel=error)
 node "$root/web/browser_test.mjs" --site "$out/site" --native "$root/build/vellaro" --out "$out/test"
