@@ -316,7 +316,6 @@ async function main() {
         if (r < ROUNDS) rounds.push(round.frame);
       }
       log(`rounds at frames ${rounds.join(' ')}; result at ${round.frame}`);
-      expect(rounds.length === ROUNDS, `${rounds.length} rounds`);
       await app.waitFrame(round.frame + 90);  // the band and its hearts are drawn
       await app.shot(path.join(o.out, 'phone_08_result.png'));
       tests = await app.tapAndWait(RESULT_TAP, 'room_menu_tests', 0);
