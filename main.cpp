@@ -6,7 +6,9 @@
 int main(int argc, char** argv) {
   vellaro::cli::InstallStopSignals();
   int code = 0;
-  auto options = vellaro::cli::ParseCommandLine(argc, argv, &code);
+  // Static, so that main's frame holds nothing to clean up: in the browser build Run never
+  // returns, and a frame with clean-ups would hand Run's stack back to the browser's callbacks.
+  static const auto options = vellaro::cli::ParseCommandLine(argc, argv, &code);
   if (!options) return code;
   return vellaro::cli::Run(*options);
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace vellaro::cli {
 
@@ -28,10 +30,18 @@ std::optional<double> DecimalNumber(std::string_view word, double limit) {
   if (body.empty() || !(std::isdigit(static_cast<unsigned char>(body.front())) || body.front() == '.'))
     return std::nullopt;
   double value = 0;
+#ifdef __EMSCRIPTEN__
+  // The browser build's C++ library has no floating-point from_chars; strtod reads the same
+  // decimal numbers once hexadecimal ones are turned away.
+  const std::string copy(body);
+  char* stop = nullptr;
+  if (copy.find_first_of("xX") == std::string::npos) value = std::strtod(copy.c_str(), &stop);
+  const bool whole = stop == copy.c_str() + copy.size();
+#else
   auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
-  if (ec != std::errc() || end != body.data() + body.size() || !std::isfinite(value) ||
-      value > limit)
-    return std::nullopt;
+  const bool whole = ec == std::errc() && end == body.data() + body.size();
+#endif
+  if (!whole || !std::isfinite(value) || value > limit) return std::nullopt;
   return negative ? -value : value;
 }
 

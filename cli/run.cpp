@@ -21,6 +21,9 @@
 #include "platform/sim/ads_settings.h"
 #include "platform/sim/sim_ads.h"
 #include "platform/sim/sim_review.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/web_browser.h"
+#endif
 #include "platform/trace/drawlist_canvas.h"
 #include "platform/trace/trace_writer.h"
 #include "platform/trace/traced_services.h"
@@ -224,7 +227,10 @@ int Run(const Options& o) {
     output_failed = true;
   };
   const long last = o.frames ? *o.frames : (o.headless ? LastFrame(script) : -1);
-  for (long frame = 1; (last < 0 || frame <= last) && !StopSignal(); ++frame) {
+  // One frame; false once the run is over.
+  bool picture_failed = false;
+  auto step = [&](long frame) {
+    if ((last >= 0 && frame > last) || StopSignal()) return false;
     tw.Frame(frame);
     ads.Tick(frame);
     review.Tick(frame);
@@ -233,7 +239,7 @@ int Run(const Options& o) {
     bool quit = false;
     for (const InputEvent& e : backend->PollInput(&quit))
       if (!ads.OnInput(e)) input.push_back(e);
-    if (quit) break;
+    if (quit) return false;
 
     std::vector<const ScriptEvent*> after;  // shot, drawlist output and state: after drawing
     if (auto it = script.by_frame.find(frame); it != script.by_frame.end()) {
@@ -287,17 +293,37 @@ int Run(const Options& o) {
     }
     backend->EndFrame();
     if (PictureFailed(*backend, false)) {
+      picture_failed = true;
+      return false;
+    }
+    if (app.runtime().ended() || StopSignal()) return false;
+    if (!o.headless && frame % 60 == 0) tw.Flush();  // a live window's trace can be read as it runs
+    return true;
+  };
+  // How the run ended, once it has.
+  auto finish = [&]() {
+    if (picture_failed) {
       tw.Flush();
       return 3;
     }
-    if (app.runtime().ended() || StopSignal()) break;
-    if (!o.headless && frame % 60 == 0) tw.Flush();  // a live window's trace can be read as it runs
-  }
-  if (!tw.Flush()) output_error(tw.failure());
-  if (!log->failure().empty()) output_error(log->failure());
-  if (PictureFailed(*backend, true)) return 3;
-  if (const int sig = StopSignal()) return 128 + sig;
-  return output_failed ? 4 : 0;
+    if (!tw.Flush()) output_error(tw.failure());
+    if (!log->failure().empty()) output_error(log->failure());
+    if (PictureFailed(*backend, true)) return 3;
+    if (const int sig = StopSignal()) return 128 + sig;
+    return output_failed ? 4 : 0;
+  };
+#ifdef __EMSCRIPTEN__
+  // The browser calls back once a frame; the page learns when the app has ended.
+  sdl::web::RunFrames([&](long frame) {
+    if (step(frame)) return true;
+    finish();
+    return false;
+  });
+#else
+  long frame = 1;
+  while (step(frame)) ++frame;
+  return finish();
+#endif
 }
 
 }  // namespace vellaro::cli

@@ -9,6 +9,9 @@
 
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sha256.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/web_browser.h"
+#endif
 
 namespace vellaro::sdl {
 namespace {
@@ -52,7 +55,11 @@ DesktopPhone::DesktopPhone(std::optional<std::string> language,
 std::string DesktopPhone::OsLanguage() { return language_ ? *language_ : PreferredLanguage(); }
 
 std::string DesktopPhone::DeviceId() {
+#ifdef __EMSCRIPTEN__
+  if (!device_id_) device_id_ = web::StoredDeviceId();
+#else
   if (!device_id_) device_id_ = DeviceIdFromMachineId("/etc/machine-id");
+#endif
   return *device_id_;
 }
 
@@ -90,6 +97,10 @@ void DesktopPhone::OpenUrl(const std::string& url, const std::string& target,
 
 void DesktopPhone::ShareText(const std::string& text) {
   if (headless_) return;
+#ifdef __EMSCRIPTEN__
+  if (web::ShareOrCopy(text) && backend_) backend_->ShowToast("Copied to clipboard");
+  return;
+#endif
   if (SDL_SetClipboardText(text.c_str()) != 0) {
     log_.Debug(std::string("ShareText: could not copy to the clipboard: ") + SDL_GetError());
     return;

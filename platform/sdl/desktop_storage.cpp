@@ -9,12 +9,19 @@
 #include <stdexcept>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/web_browser.h"
+#endif
+
 namespace vellaro::sdl {
 namespace fs = std::filesystem;
 
 namespace {
 
 std::string DefaultFolder() {
+#ifdef __EMSCRIPTEN__
+  return web::kStorageFolder;
+#endif
   char* pref = SDL_GetPrefPath("vellaro", "vellaro");
   if (!pref) {
     throw std::runtime_error(std::string("cannot find or create the user's storage folder: ") +
@@ -74,6 +81,9 @@ bool DesktopStorage::CreateEmptyFile(const std::string& name) {
     log_.Debug("CreateEmptyFile: cannot write " + path + ": " + std::strerror(errno));
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  web::SyncStorage();
+#endif
   return true;
 }
 

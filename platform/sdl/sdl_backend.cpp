@@ -9,6 +9,9 @@
 
 #include "platform/sdl/sdl_backend_impl.h"
 #include "platform/sdl/shapes.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/web_browser.h"
+#endif
 
 namespace vellaro::sdl {
 namespace {
@@ -315,7 +318,9 @@ void SdlBackend::EndFrame() {
     std::fprintf(stderr, "%s\n", line.c_str());
   }
   if (impl_->frames_ended == impl_->options.picture_check_frames) impl_->sprites->Finish(true);
-  if (!impl_->options.headless) impl_->Pace();
+#ifndef __EMSCRIPTEN__
+  if (!impl_->options.headless) impl_->Pace();  // the browser paces its frame callback itself
+#endif
 }
 
 std::optional<std::string> SdlBackend::PictureFault(bool wait) {
@@ -325,6 +330,9 @@ std::optional<std::string> SdlBackend::PictureFault(bool wait) {
 std::vector<InputEvent> SdlBackend::PollInput(bool* quit) {
   std::vector<InputEvent> out;
   if (impl_->options.headless) return out;
+#ifdef __EMSCRIPTEN__
+  for (int n = web::TakeBackPresses(); n > 0; --n) out.push_back({InputEvent::Type::back, 0, 0});
+#endif
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (impl_->input.Translate(e, impl_->renderer, impl_->window, &out)) {

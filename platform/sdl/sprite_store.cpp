@@ -42,10 +42,12 @@ constexpr std::size_t kBacklogBytes = 6 << 20;
 // such as the hearts at ever-changing scales, cost little to stretch anew).
 constexpr int kStretchedMinPixels = 128 * 128;
 
+#if VELLARO_PICTURE_THREADS
 unsigned WorkerCount() {
   const unsigned cores = std::thread::hardware_concurrency();
   return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
 }
+#endif
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "platform/sdl/text_runs.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -15,7 +15,12 @@ constexpr std::size_t kMinCopies = 2;
 // the software renderer does not blend the empty space between a run's texts.
 constexpr int kBandRows = 16;
 
-std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+// memcpy rather than std::bit_cast: the browser build's C++ library has no bit_cast.
+std::uint64_t Bits(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
 
 void Mix(std::size_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
 

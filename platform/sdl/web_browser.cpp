@@ -1,0 +1,110 @@
+// The browser build's side of the page (see web_browser.h and web/pre.js).
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/web_browser.h"
+
+#include <emscripten.h>
+
+#include <cctype>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace vellaro::sdl::web {
+namespace {
+
+struct Frames {
+  std::function<bool(long)> step;
+  long frame = 0;
+  double next_ms = 0;  // when the next app frame is due
+};
+Frames* g_frames = nullptr;
+
+constexpr double kPeriodMs = 1000.0 / 60;
+
+void OnAnimationFrame() {
+  Frames& f = *g_frames;
+  const double now = emscripten_get_now();
+  // A 90 or 120 Hz screen calls back more often than the app's 60 frames per second: such
+  // callbacks are skipped. A little slack keeps a 60 Hz screen from skipping on jitter.
+  if (f.frame > 0 && now < f.next_ms - 2) return;
+  f.next_ms = (f.frame == 0 || now > f.next_ms + 100) ? now + kPeriodMs : f.next_ms + kPeriodMs;
+  ++f.frame;
+  EM_ASM({ Module['vellaroFrame'] = $0; }, f.frame);
+  if (f.step(f.frame)) return;
+  emscripten_cancel_main_loop();
+  EM_ASM({ if (Module['onAppEnded']) Module['onAppEnded'](); });
+}
+
+bool IsDeviceId(const std::string& s) {
+  if (s.size() != 32) return false;
+  for (char c : s)
+    if (!std::isxdigit(static_cast<unsigned char>(c)) || std::islower(static_cast<unsigned char>(c)))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+void RunFrames(std::function<bool(long)> step) {
+  g_frames = new Frames{std::move(step)};  // lives as long as the page
+  emscripten_set_main_loop(OnAnimationFrame, 0, 1);
+  __builtin_unreachable();
+}
+
+int TakeBackPresses() {
+  return EM_ASM_INT({
+    var n = Module['vellaroBackPresses'] | 0;
+    Module['vellaroBackPresses'] = 0;
+    return n;
+  });
+}
+
+void SyncStorage() {
+  EM_ASM({
+    FS.syncfs(false, function(err) {
+      if (err) console.error('vellaro: could not save the storage: ' + err);
+    });
+  });
+}
+
+std::string StoredDeviceId() {
+  const std::string path = std::string(kStorageFolder) + "/device_id";
+  std::string id;
+  if (std::ifstream in{path}) std::getline(in, id);
+  if (IsDeviceId(id)) return id;
+  // std::random_device reads the browser's crypto.getRandomValues.
+  std::random_device rd;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  id.clear();
+  for (int i = 0; i < 32; ++i) id += kHex[rd() & 0xF];
+  std::ofstream(path, std::ios::trunc) << id << '\n';
+  SyncStorage();
+  return id;
+}
+
+bool ShareOrCopy(const std::string& text) {
+  return EM_ASM_INT({
+    var text = UTF8ToString($0);
+    if (navigator.share) {
+      navigator.share({text: text}).catch(function(e) { console.log('vellaro: share: ' + e); });
+      return 0;
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).catch(function(e) { console.error('vellaro: copy: ' + e); });
+      return 1;
+    }
+    // Pages served over plain http (a phone on the local network) have no clipboard API.
+    var area = document.createElement('textarea');
+    area.value = text;
+    area.style.position = 'fixed';
+    area.style.opacity = '0';
+    document.body.appendChild(area);
+    area.select();
+    var ok = document.execCommand('copy');
+    document.body.removeChild(area);
+    return ok ? 1 : 0;
+  }, text.c_str());
+}
+
+}  // namespace vellaro::sdl::web
+#endif

@@ -1,0 +1,31 @@
+#pragma once
+// What the browser build asks of the page around it: the frame callback, the history back key,
+// the IndexedDB-backed storage folder, the share sheet and a device id kept in storage. Only the
+// browser build (emscripten) defines these.
+#include <functional>
+#include <string>
+
+namespace vellaro::sdl::web {
+
+// The storage folder: the page mounts IndexedDB-backed storage here before main runs.
+inline constexpr const char* kStorageFolder = "/vellaro";
+
+// Runs step(frame) for frame 1, 2, … from the browser's frame callback at 60 per second (a faster
+// screen skips callbacks), until step returns false; then tells the page the app has ended.
+// Does not return: the caller's stack stays alive for the steps.
+[[noreturn]] void RunFrames(std::function<bool(long frame)> step);
+
+// How many times the browser's back was used since the last call.
+int TakeBackPresses();
+
+// Writes what changed in the storage folder through to IndexedDB (in the background).
+void SyncStorage();
+
+// A random 32-digit upper-case hex id, made on the first visit and kept in the storage folder.
+std::string StoredDeviceId();
+
+// Hands `text` to the browser's share sheet; where there is none, copies it to the clipboard and
+// returns true (so the caller can say so).
+bool ShareOrCopy(const std::string& text);
+
+}  // namespace vellaro::sdl::web

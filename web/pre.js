@@ -1,0 +1,54 @@
+// Runs inside vellaro.js before the app: the command line from the page's address, the storage
+// folder kept in IndexedDB (loaded before main runs) and the browser's back as the app's back key.
+(function () {
+  // Address options for testing and for translators: ?lang=tr&seed=1&frames=120&trace=1.
+  var args = ['--assets', '/assets'];
+  var query = new URLSearchParams(location.search);
+  ['lang', 'seed', 'frames', 'device-id'].forEach(function (name) {
+    if (query.has(name)) args.push('--' + name, query.get(name));
+  });
+  if (query.get('trace') === '1') args.push('--trace', '/trace.jsonl');
+  Module['arguments'] = args;
+
+  // Must match kStorageFolder in platform/sdl/web_browser.h.
+  var storage = '/vellaro';
+  var preRun = Module['preRun'] || [];
+  if (typeof preRun === 'function') preRun = [preRun];
+  preRun.push(function () {
+    FS.mkdir(storage);
+    FS.mount(IDBFS, {}, storage);
+    addRunDependency('vellaro-storage');
+    FS.syncfs(true, function (err) {
+      if (err) console.error('vellaro: could not read the storage: ' + err);
+      removeRunDependency('vellaro-storage');
+    });
+  });
+  Module['preRun'] = preRun;
+
+  // The back key: one history entry of our own on top of the page's. The browser's back takes it
+  // away (a back press for the app) and a new one is put in its place. It is first put there on
+  // the user's first touch, since some browsers skip entries that a page adds unasked.
+  var armed = false, ended = false;
+  function arm() {
+    if (armed || ended) return;
+    history.pushState({vellaro: 'back'}, '');
+    armed = true;
+  }
+  window.addEventListener('popstate', function () {
+    if (!armed || ended) return;
+    armed = false;
+    Module['vellaroBackPresses'] = (Module['vellaroBackPresses'] | 0) + 1;
+    arm();
+  });
+  ['pointerdown', 'touchstart', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, arm, {capture: true, passive: true});
+  });
+
+  var onEnded = Module['onAppEnded'];
+  Module['onAppEnded'] = function () {
+    ended = true;
+    if (armed) history.back();  // leaves our entry, so the next back leaves the page
+    armed = false;
+    if (onEnded) onEnded();
+  };
+})();

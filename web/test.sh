@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The browser test: builds the page (scripts/web.sh) and the native binary it is compared with,
+# then drives the page in the system's Chromium. Screenshots go to build-web/test.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${WEB_BUILD_DIR:-$root/build-web}"
+"$root/scripts/web.sh"
+if [ ! -x "$root/build/vellaro" ]; then  # the native binary alone, when no build is there
+  "$root/scripts/setup.sh"
+  BUILD_TARGET=vellaro "$root/scripts/build.sh"
+fi
+command -v npm >/dev/null || { "$root/scripts/setup.sh" <(echo npm); }
+(cd "$root/web" && npm ci --no-audit --no-fund --loglevel=error)
+node "$root/web/browser_test.mjs" --site "$out/site" --native "$root/build/vellaro" --out "$out/test"
