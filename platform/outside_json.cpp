@@ -36,6 +36,9 @@ nlohmann::json ParseOutsideJson(std::string_view text) {
                            " levels, refused");
   } catch (const nlohmann::json::parse_error& e) {
     throw OutsideJsonError(ParserReason(e.what()));
+  } catch (const nlohmann::json::out_of_range& e) {
+    // A number too large for a double ("1e999") is refused by the parser this way.
+    throw OutsideJsonError(ParserReason(e.what()));
   }
 }
 

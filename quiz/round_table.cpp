@@ -23,7 +23,7 @@ RoundTable RoundTable::Load(const std::string& path) {
       bool round = false;
       for (int r = 1; r <= 10; ++r) round = round || k == std::to_string(r);
       if (!round)
-        throw ContentError(PlaceOf(path, &node) + ": " + tname + " has no round " + std::string(k) +
+        throw ContentError(PlaceOf(path, &node) + ": " + tname + " has no round " + ShownKey(k) +
                            " (rounds are 1 to 10)");
     }
     for (int r = 1; r <= 10; ++r) {

@@ -320,6 +320,11 @@ TEST(ContentFiles, ErrorsNameFileLineAndProblem) {
       {"tests.toml", en_tests + "[test5]\n", "tests.toml:" + std::to_string(en_lines + 1) + ": unknown table test5"},
       {"tests.toml", "[test1]\ninstructions = 5\n", "tests.toml:2: test1 instructions is a whole number, not a text"},
       {"tests.toml", "[test1]\ninstruction = \"x\"\n", "tests.toml:2: test1 has an unknown key instruction"},
+      // A quoted key may hold a line break or any control character; the message stays one line.
+      {"texts.toml", "\"txt\\nexit\" = 1\n", "texts.toml:1: entry txt\\nexit is a whole number, not a table"},
+      {"rounds.toml", "[test1]\n\"1\\r\\t\" = 1\n", "rounds.toml:2: test1 has no round 1\\x0D\\t (rounds"},
+      {"rounds.toml", "\"test\\n5\" = 1\n", "rounds.toml:1: unknown table test\\n5 (the tests"},
+      {"tests.toml", "[test1]\n\"a\\u001bb\" = \"x\"\n", "tests.toml:2: test1 has an unknown key a\\x1Bb (known:"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fragment);

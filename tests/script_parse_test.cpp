@@ -140,6 +140,8 @@ TEST(ScriptParse, MalformedLinesNameFileLineAndProblem) {
       {"5 notify {\"a\":", "notify: bad JSON (parse error at column"},
       {"5 ads {mode: 1}", "ads: bad JSON (parse error"},
       {"5 notify {} {}", "notify: bad JSON (parse error"},
+      {"5 ads {\"delay\":1e999}", "ads: bad JSON (number overflow parsing '1e999')"},
+      {"5 notify {\"a\":-1e400}", "notify: bad JSON (number overflow parsing '-1e400')"},
       {"5 notify [1,2]", "notify: JSON must be an object, got array"},
       {"5 ads \"manual\"", "ads: JSON must be an object, got string"},
       {"5 ui", "ui: missing argument NAME"},

@@ -118,6 +118,7 @@ TEST(AdsSettingsTest, HostileTextIsRefusedWithTheLimitNamed) {
       {huge, "JSON longer than 65536 bytes, refused"},
       {std::string("{\"delay\":5}\0 junk {{{", 22), "NUL byte in the JSON at byte 12"},
       {long_value, "\"mode\" must be \"auto\" or \"manual\", not \"xxxx"},
+      {"{\"delay\":1e999}", "number overflow parsing '1e999'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 30));

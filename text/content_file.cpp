@@ -36,7 +36,7 @@ void OnlyTestTables(const toml::table& doc, const std::string& path) {
   for (const auto& [key, node] : doc) {
     const std::string_view k = key.str();
     if (k != "test1" && k != "test2" && k != "test3" && k != "test4")
-      throw ContentError(PlaceOf(path, &node) + ": unknown table " + std::string(k) +
+      throw ContentError(PlaceOf(path, &node) + ": unknown table " + ShownKey(k) +
                          " (the tests are test1 to test4)");
   }
 }
@@ -53,6 +53,26 @@ const toml::table& TestTable(const toml::table& doc, const std::string& path, in
 std::string PlaceOf(const std::string& path, const toml::node* node) {
   if (node == nullptr || node->source().begin.line == 0) return path;
   return path + ":" + std::to_string(node->source().begin.line);
+}
+
+std::string ShownKey(std::string_view key) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : key) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
 }
 
 std::string KindOf(const toml::node& node) {

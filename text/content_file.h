@@ -1,6 +1,7 @@
 #pragma once
 // Reading a content file (TOML) and naming places in it: "PATH:LINE" wherever a line is known.
 #include <string>
+#include <string_view>
 
 #include <toml++/toml.h>
 
@@ -17,6 +18,10 @@ const toml::table& TestTable(const toml::table& doc, const std::string& path, in
 
 // "PATH:LINE" of `node`, or "PATH" when the node has no known place (0 lines, or none).
 std::string PlaceOf(const std::string& path, const toml::node* node);
+
+// A key of the file as a message shows it: as written, but with control characters (a quoted
+// key may hold a line break) as \n, \t or \xNN, so that the message stays one line.
+std::string ShownKey(std::string_view key);
 
 // The kind of a TOML value as a message says it: "a text", "a whole number", "a table", ...
 std::string KindOf(const toml::node& node);

@@ -21,17 +21,18 @@ InterfaceTexts InterfaceTexts::Load(const std::string& path) {
   InterfaceTexts t;
   for (const auto& [key, node] : doc) {
     const std::string name(key.str());
+    const std::string shown = ShownKey(name);
     const auto* entry = node.as_table();
     if (!entry)
-      throw ContentError(PlaceOf(path, &node) + ": entry " + name + " is " + KindOf(node) +
+      throw ContentError(PlaceOf(path, &node) + ": entry " + shown + " is " + KindOf(node) +
                          ", not a table");
     std::array<std::string, 6> texts;
     for (size_t i = 0; i < kLanguages.size(); ++i) {
       const std::string lang(kLanguages[i]);
       const toml::node* v = entry->get(lang);
-      if (!v) throw ContentError(PlaceOf(path, entry) + ": entry " + name + " has no \"" + lang + "\" text");
+      if (!v) throw ContentError(PlaceOf(path, entry) + ": entry " + shown + " has no \"" + lang + "\" text");
       if (!v->is_string())
-        throw ContentError(PlaceOf(path, v) + ": entry " + name + " \"" + lang + "\" is " +
+        throw ContentError(PlaceOf(path, v) + ": entry " + shown + " \"" + lang + "\" is " +
                            KindOf(*v) + ", not a text");
       texts[i] = *v->value<std::string>();
     }

@@ -67,7 +67,7 @@ void only_keys(const toml::table& table, std::initializer_list<std::string_view>
     if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
     std::string list;
     for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-    throw ContentError(at(&node) + " has an unknown key " + std::string(key.str()) + " (known: " +
+    throw ContentError(at(&node) + " has an unknown key " + ShownKey(key.str()) + " (known: " +
                        list + ")");
   }
 }
