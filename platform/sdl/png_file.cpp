@@ -60,6 +60,20 @@ void FlushFile(png_structp png) {
   if (std::fflush(s->file) != 0 && !s->error) s->error = errno ? errno : EIO;
 }
 
+// libpng's part of writing; false when it gave up (its error handler jumps back here). Kept
+// apart so that no local of the caller lives across the jump.
+bool WriteRows(png_structp png, png_infop info, Sink* sink, int w, int h, int channels, png_bytep* rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, sink, WriteToFile, FlushFile);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+               channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, info);
+  return true;
+}
+
 // The rows of one picture to write: 3 or 4 bytes per pixel.
 bool Write(const std::string& path, int w, int h, int channels, const std::uint8_t* pixels, int pitch,
            std::string* error) {
@@ -74,20 +88,7 @@ bool Write(const std::string& path, int w, int h, int channels, const std::uint8
   for (int y = 0; y < h; ++y) rows[y] = const_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * pitch);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = png && info;
-  if (ok) {
-    if (setjmp(png_jmpbuf(png))) {
-      ok = false;
-    } else {
-      png_set_write_fn(png, &sink, WriteToFile, FlushFile);
-      png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-                   channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                   PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-      png_write_info(png, info);
-      png_write_image(png, rows.data());
-      png_write_end(png, info);
-    }
-  }
+  bool ok = png && info && WriteRows(png, info, &sink, w, h, channels, rows.data());
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   if (std::fclose(file) != 0 && !sink.error) sink.error = errno ? errno : EIO;
   if (ok && sink.error) ok = false;
