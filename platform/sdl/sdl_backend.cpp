@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/sdl/sdl_backend_impl.h"
+#include "platform/sdl/straight_blend.h"
 #include "platform/sdl/shapes.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/sdl/web_browser.h"
@@ -133,6 +134,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   if (options.headless) impl->sprites->Prepare(options.first_sprites);
   impl->text->SetRenderer(impl->renderer);
   impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
+  impl->runs->SetDirect(StraightBlendTarget(impl->target));
   impl->UpdateScale();
   impl->sound = std::make_unique<SoundPlayer>(options.assets_dir, !options.headless);
   impl->Stamp("created");

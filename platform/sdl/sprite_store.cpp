@@ -1,9 +1,5 @@
 #include "platform/sdl/sprite_store.h"
 
-#if VELLARO_HAS_PIXMAN
-#include <pixman.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +8,7 @@
 
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/shapes.h"
+#include "platform/sdl/straight_blend.h"
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/resource.h>
@@ -220,11 +217,7 @@ std::optional<std::string> SpriteStore::Finish(bool keep) {
 
 void SpriteStore::SetRenderer(SDL_Renderer* renderer, SDL_Surface* direct) {
   renderer_ = renderer;
-#if VELLARO_HAS_PIXMAN
-  direct_ = direct && direct->format->format == SDL_PIXELFORMAT_RGB888 ? direct : nullptr;
-#else
-  (void)direct;
-#endif
+  direct_ = StraightBlendTarget(direct);
   std::lock_guard lock(mutex_);
   if (workers_.empty()) MakeTextures(SIZE_MAX);  // loaded already: all at once
 }
@@ -403,47 +396,9 @@ SDL_Texture* SpriteStore::Stretched(Picture& p, int w, int h) {
   return t;
 }
 
-#if VELLARO_HAS_PIXMAN
 void SpriteStore::BlendDirect(SDL_Texture* texture, int w, int h, bool opaque, int a, int x, int y) {
-  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  const int x1 = std::min(x + w, direct_->w), y1 = std::min(y + h, direct_->h);
-  if (x1 <= x0 || y1 <= y0) return;
-  void* pixels = nullptr;
-  int pitch = 0;
-  SDL_RenderFlush(renderer_);  // what is queued lies below
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-  // The picture's colours as an opaque source, through a mask of its alpha times the opacity:
-  // straight-alpha blending, as SDL does it. At full opacity the picture's own alpha is the mask.
-  auto* bits = static_cast<uint32_t*>(pixels);
-  pixman_image_t* colours = pixman_image_create_bits(PIXMAN_x8r8g8b8, w, h, bits, pitch);
-  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, direct_->w, direct_->h,
-                                                 static_cast<uint32_t*>(direct_->pixels), direct_->pitch);
-  const pixman_color_t opacity{0, 0, 0, static_cast<uint16_t>(a * 257)};
-  pixman_image_t* mask = nullptr;
-  if (opaque) {
-    mask = pixman_image_create_solid_fill(&opacity);
-  } else if (a == 255) {
-    mask = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, bits, pitch);
-  } else {
-    const int stride = (w + 3) & ~3;
-    mask_.assign(static_cast<std::size_t>(stride) * h, 0);
-    mask = pixman_image_create_bits(PIXMAN_a8, w, h, reinterpret_cast<uint32_t*>(mask_.data()), stride);
-    pixman_image_t* alphas = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, bits, pitch);
-    pixman_image_t* level = pixman_image_create_solid_fill(&opacity);
-    if (mask && alphas && level) pixman_image_composite32(PIXMAN_OP_SRC, level, alphas, mask, 0, 0, 0, 0, 0, 0, w, h);
-    if (alphas) pixman_image_unref(alphas);
-    if (level) pixman_image_unref(level);
-  }
-  if (colours && dst && mask)
-    pixman_image_composite32(PIXMAN_OP_OVER, colours, mask, dst, x0 - x, y0 - y, x0 - x, y0 - y, x0, y0, x1 - x0,
-                             y1 - y0);
-  for (pixman_image_t* img : {colours, dst, mask})
-    if (img) pixman_image_unref(img);
-  SDL_UnlockTexture(texture);
+  BlendStraight(renderer_, direct_, texture, w, h, SDL_Rect{0, 0, w, h}, x, y, opaque, a, mask_);
 }
-#else
-void SpriteStore::BlendDirect(SDL_Texture*, int, int, bool, int, int, int) {}
-#endif
 
 std::optional<ImageSize> SpriteStore::Size(const std::string& name) {
   const auto it = by_name_.find(name);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/sdl/straight_blend.h"
+
 namespace vellaro::sdl {
 namespace {
 
@@ -207,7 +209,9 @@ TextRuns::Entry* TextRuns::Compose(std::size_t hash) {
     if (!ok) return fail();
     Unpremultiply(pixels_);
     bands = InkedBands(pixels_, place.w, place.h);
-    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, place.w, place.h);
+    // Streaming, so that the headless frame can blend it straight from its pixels.
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                direct_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, place.w, place.h);
     if (!texture) return fail();
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // shown 1:1 at output pixels
@@ -225,6 +229,12 @@ TextRuns::Entry* TextRuns::Compose(std::size_t hash) {
 
 void TextRuns::DrawComposed(const Entry& e) {
   if (!e.texture) return;
+  if (direct_ && scale_ == 1 && nudge_ == 0) {
+    for (const SDL_Rect& band : e.bands)
+      BlendStraight(renderer_, direct_, e.texture, e.place.w, e.place.h, band, e.place.x + band.x,
+                    e.place.y + band.y, false, 255, scratch_);
+    return;
+  }
   for (const SDL_Rect& band : e.bands) {
     // The nudge on the size too, so that a truncating renderer keeps every column.
     const SDL_FRect dst{static_cast<float>((e.place.x + band.x + nudge_) / scale_),

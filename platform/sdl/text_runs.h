@@ -41,6 +41,8 @@ class TextRuns {
   // pixels, that keeps a scaled renderer from truncating onto the pixel before. A new scale
   // drops every composed run (they are at output resolution).
   void SetOutput(double scale, int width, int height, double nudge);
+  // The headless frame, when composed runs may be blended into it straight (see straight_blend.h).
+  void SetDirect(SDL_Surface* frame) { direct_ = frame; }
   // Holds a copy back until the next Flush.
   void Add(const TextDraw& t);
   // Draws the copies held back, in order.
@@ -73,6 +75,8 @@ class TextRuns {
 
   SDL_Renderer* renderer_;
   TextRenderer& text_;
+  SDL_Surface* direct_ = nullptr;
+  std::vector<std::uint8_t> scratch_;
   double scale_ = 1, nudge_ = 0;
   int width_ = 0, height_ = 0;
   std::vector<TextDraw> pending_;
