@@ -4,10 +4,9 @@
 #include <map>
 #include <string_view>
 
-#include "app/exit_dialog.h"
-#include "app/screens.h"
-#include "app/store.h"
 #include "build_settings.h"
+#include "core/screens.h"
+#include "core/store.h"
 
 namespace vellaro {
 
@@ -165,8 +164,9 @@ void gestion_publi::react(const std::string& kind) {
        }},
       {"BannerLoaded",
        [](gestion_publi& m, Ads& a) {
-         // A banner that loads on the splash or under the exit dialog would show over them.
-         if (m.rt().screen() == room_portada || m.rt().exists<btn_no_app>()) a.BannerHide();
+         // A banner that loads on the splash or under the exit dialog would show over them;
+         // the dialog's screens sit above this layer, so its button is found by name.
+         if (m.rt().screen() == room_portada || m.rt().first_named("btn_no_app") != nullptr) a.BannerHide();
        }},
       {"BannerLoadFailed",
        [](gestion_publi& m, Ads&) {

@@ -3,7 +3,7 @@
 // paces the interstitial by counted screen changes and receives every service notification.
 #include <string>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace vellaro {
 

@@ -1,7 +1,7 @@
 #include "ads/options_overlay.h"
 
 #include "ads/gestion_publi.h"
-#include "app/store.h"
+#include "core/store.h"
 
 namespace vellaro {
 

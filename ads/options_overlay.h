@@ -1,6 +1,6 @@
 #pragma once
 // The options overlay: rate the app, the maker's other apps and sharing, over a suspended screen.
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace vellaro {
 

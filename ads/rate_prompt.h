@@ -1,6 +1,6 @@
 #pragma once
 // The rate prompt: the test-selection screen's trigger, the window and its Yes and No buttons.
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace vellaro {
 

@@ -1,8 +1,8 @@
 #include "app/app.h"
 
 #include "ads/gestion_publi.h"
-#include "app/screens.h"
-#include "app/transition.h"
+#include "app/screen_table.h"
+#include "core/transition.h"
 
 namespace vellaro {
 

@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "app/app.h"
-#include "app/screens.h"
-#include "quiz/screen_objects.h"
 #include "build_settings.h"
+#include "core/screens.h"
 #include "platform/sdl/sdl_backend.h"
+#include "quiz/screen_objects.h"
 #include "tests/fake_platform.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/exit_dialog.h"
 #include "build_settings.h"
 #include "cli/run.h"
 #include "cli/script.h"
+#include "menu/exit_dialog.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/fake_platform.h"
 

@@ -6,13 +6,13 @@
 #include <map>
 
 #include "app/app.h"
-#include "app/screens.h"
+#include "app/screen_table.h"
 #include "build_settings.h"
 #include "cli/basics.h"
 #include "cli/script.h"
 #include "cli/specimen.h"
-#include "cli/store_shots.h"
 #include "cli/stop_signal.h"
+#include "cli/store_shots.h"
 #include "platform/input_file.h"
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/desktop_phone.h"
@@ -24,10 +24,10 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/sdl/web_browser.h"
 #endif
+#include "data/content_error.h"
 #include "platform/trace/drawlist_canvas.h"
 #include "platform/trace/trace_writer.h"
 #include "platform/trace/traced_services.h"
-#include "text/content_error.h"
 
 namespace vellaro::cli {
 

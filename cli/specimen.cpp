@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
+#include "data/content_error.h"
+#include "data/languages.h"
+#include "data/styles.h"
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/sdl_backend.h"
-#include "text/content_error.h"
-#include "text/languages.h"
-#include "text/styles.h"
 
 namespace vellaro::cli {
 

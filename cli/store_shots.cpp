@@ -6,11 +6,11 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/app_context.h"
 #include "cli/run.h"
+#include "core/app_context.h"
+#include "data/content_error.h"
+#include "data/languages.h"
 #include "platform/sdl/contact_sheet.h"
-#include "text/content_error.h"
-#include "text/languages.h"
 
 namespace vellaro::cli {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The floating heart: rises, fades after 700 units, and is drawn twice (image and GUI layer).
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace vellaro {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Gentle pulses: the heart at the top of a screen and the exit dialog's promotion links.
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace vellaro {
 

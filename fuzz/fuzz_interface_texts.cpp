@@ -2,11 +2,11 @@
 // one line that starts with the file's name.
 #include <cstdint>
 
+#include "data/content_error.h"
+#include "data/interface_texts.h"
+#include "data/languages.h"
 #include "fuzz/bytes_file.h"
 #include "fuzz/message_check.h"
-#include "text/content_error.h"
-#include "text/interface_texts.h"
-#include "text/languages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vellaro;

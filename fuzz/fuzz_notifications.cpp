@@ -12,10 +12,10 @@
 #include <string>
 
 #include "ads/gestion_publi.h"
-#include "app/screens.h"
-#include "app/transition.h"
-#include "cli/script.h"
 #include "app/app.h"
+#include "cli/script.h"
+#include "core/screens.h"
+#include "core/transition.h"
 #include "tests/app_harness.h"
 
 namespace {

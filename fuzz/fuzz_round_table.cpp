@@ -2,10 +2,10 @@
 // is one line that starts with the file's name.
 #include <cstdint>
 
+#include "data/content_error.h"
+#include "data/round_table.h"
 #include "fuzz/bytes_file.h"
 #include "fuzz/message_check.h"
-#include "quiz/round_table.h"
-#include "text/content_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vellaro;

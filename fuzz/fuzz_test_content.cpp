@@ -2,10 +2,10 @@
 // line that starts with the file's name.
 #include <cstdint>
 
+#include "data/content_error.h"
+#include "data/test_content.h"
 #include "fuzz/bytes_file.h"
 #include "fuzz/message_check.h"
-#include "text/content_error.h"
-#include "text/test_content.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vellaro;

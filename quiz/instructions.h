@@ -2,7 +2,7 @@
 // The instructions screen's controller: the test's title and instructions over rising hearts.
 #include <string>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace vellaro {
 

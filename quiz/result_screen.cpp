@@ -1,10 +1,10 @@
 #include "quiz/result_screen.h"
 
-#include "app/menu_buttons.h"
-#include "app/screens.h"
-#include "app/transition.h"
+#include "core/content_ops.h"
+#include "core/screens.h"
+#include "core/transition.h"
 #include "decor/minicorazon.h"
-#include "text/content_ops.h"
+#include "menu/menu_buttons.h"
 
 namespace vellaro {
 

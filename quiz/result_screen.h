@@ -2,7 +2,7 @@
 // The result screen: the thermometer and the controller that sums the answers and shows the band.
 #include <string>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace vellaro {
 

@@ -1,6 +1,6 @@
 #include "quiz/round_ops.h"
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 #include "quiz/round_screen.h"
 
 namespace vellaro {

@@ -1,9 +1,9 @@
 #include "quiz/round_screen.h"
 
-#include "app/screens.h"
-#include "app/transition.h"
+#include "core/content_ops.h"
+#include "core/screens.h"
+#include "core/transition.h"
 #include "quiz/round_ops.h"
-#include "text/content_ops.h"
 
 namespace vellaro {
 

@@ -3,7 +3,7 @@
 // check mark that records the answer.
 #include <string>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace vellaro {
 

@@ -1,8 +1,8 @@
 #include "quiz/test_selection.h"
 
 #include "ads/rate_prompt.h"
-#include "app/screens.h"
-#include "app/transition.h"
+#include "core/screens.h"
+#include "core/transition.h"
 
 namespace vellaro {
 

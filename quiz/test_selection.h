@@ -2,7 +2,7 @@
 // The test-selection screen: its controller and the four test buttons it makes.
 #include <string>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace vellaro {
 

@@ -51,9 +51,9 @@ sources_of() {
     fuzz_script) echo "$root/cli/script.cpp $root/platform/sim/ads_settings.cpp" ;;
     fuzz_ads_settings) echo "$root/platform/sim/ads_settings.cpp" ;;
     fuzz_notifications) echo "$root/ads $root/platform/runtime $root/app $root/cli/script.cpp" ;;
-    fuzz_interface_texts) echo "$root/text/interface_texts.cpp" ;;
-    fuzz_test_content) echo "$root/text/test_content.cpp" ;;
-    fuzz_round_table) echo "$root/quiz/round_table.cpp" ;;
+    fuzz_interface_texts) echo "$root/data/interface_texts.cpp" ;;
+    fuzz_test_content) echo "$root/data/test_content.cpp" ;;
+    fuzz_round_table) echo "$root/data/round_table.cpp" ;;
   esac
 }
 

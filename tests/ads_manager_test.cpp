@@ -4,7 +4,7 @@
 #include "ads/gestion_publi.h"
 #include "ads/options_overlay.h"
 #include "ads_test_helpers.h"
-#include "app/store.h"
+#include "core/store.h"
 
 namespace vellaro {
 namespace {

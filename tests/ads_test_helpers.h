@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/gestion_publi.h"
-#include "app/screens.h"
-#include "app/transition.h"
 #include "app_harness.h"
 #include "build_settings.h"
+#include "core/screens.h"
+#include "core/transition.h"
 
 namespace vellaro::testing {
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "ads/gestion_publi.h"
-#include "app/screens.h"
-#include "app/splash.h"
-#include "app/transition.h"
 #include "app_harness.h"
+#include "core/screens.h"
+#include "core/transition.h"
+#include "menu/splash.h"
 #include "quiz/screen_objects.h"
 
 namespace vellaro {

@@ -6,14 +6,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
+#include "data/content_error.h"
+#include "data/interface_texts.h"
+#include "data/languages.h"
+#include "data/round_table.h"
+#include "data/styles.h"
+#include "data/test_content.h"
 #include "platform/sdl/sdl_backend.h"
-#include "quiz/round_table.h"
-#include "text/content_error.h"
-#include "text/interface_texts.h"
-#include "text/languages.h"
-#include "text/styles.h"
-#include "text/test_content.h"
 
 namespace vellaro {
 namespace {

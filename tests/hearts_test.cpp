@@ -1,12 +1,12 @@
 // Rising hearts and the two pulses.
 #include <gtest/gtest.h>
 
-#include "app/exit_dialog.h"
-#include "app/main_menu.h"
-#include "app/screens.h"
+#include "app/screen_table.h"
 #include "app_harness.h"
 #include "decor/minicorazon.h"
 #include "decor/pulse.h"
+#include "menu/exit_dialog.h"
+#include "menu/main_menu.h"
 
 namespace vellaro {
 namespace {

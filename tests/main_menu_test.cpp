@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "ads/gestion_publi.h"
-#include "app/exit_dialog.h"
-#include "app/main_menu.h"
-#include "app/menu_buttons.h"
-#include "app/screens.h"
-#include "app/transition.h"
 #include "app_harness.h"
+#include "core/screens.h"
+#include "core/transition.h"
 #include "decor/minicorazon.h"
+#include "menu/exit_dialog.h"
+#include "menu/main_menu.h"
+#include "menu/menu_buttons.h"
 
 namespace vellaro {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "ads/options_overlay.h"
 #include "ads_test_helpers.h"
-#include "app/exit_dialog.h"
-#include "app/main_menu.h"
-#include "app/menu_buttons.h"
-#include "app/store.h"
+#include "core/store.h"
+#include "menu/exit_dialog.h"
+#include "menu/main_menu.h"
+#include "menu/menu_buttons.h"
 
 namespace vellaro {
 namespace {

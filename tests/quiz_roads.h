@@ -1,8 +1,8 @@
 #pragma once
 // Roads through the quiz on the fake platform, frame-exact, for the quiz scenario tests.
-#include "app/screens.h"
-#include "app/transition.h"
 #include "app_harness.h"
+#include "core/screens.h"
+#include "core/transition.h"
 #include "quiz/screen_objects.h"
 
 namespace vellaro::testing {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/gestion_publi.h"
-#include "app/menu_buttons.h"
 #include "decor/minicorazon.h"
+#include "menu/menu_buttons.h"
 #include "quiz_roads.h"
 
 namespace vellaro {

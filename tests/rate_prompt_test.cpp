@@ -5,7 +5,7 @@
 
 #include "ads/rate_prompt.h"
 #include "ads_test_helpers.h"
-#include "app/menu_buttons.h"
+#include "menu/menu_buttons.h"
 
 namespace vellaro {
 namespace {

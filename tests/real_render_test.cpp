@@ -1,10 +1,10 @@
 // The app's texts and looks on the real headless renderer with the shipped assets.
 #include <gtest/gtest.h>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
+#include "data/languages.h"
+#include "data/styles.h"
 #include "platform/sdl/sdl_backend.h"
-#include "text/languages.h"
-#include "text/styles.h"
 
 namespace vellaro {
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "data/styles.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/text_runs.h"
 #include "sdl_test_assets.h"
-#include "text/styles.h"
 
 namespace vellaro::sdl {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "data/styles.h"
 #include "fake_platform.h"
-#include "text/styles.h"
 
 namespace vellaro {
 namespace {

@@ -47,6 +47,12 @@ std::vector<Object*> Runtime::LiveSnapshot() const {
   return out;
 }
 
+Object* Runtime::first_named(std::string_view kind) const {
+  for (const auto& o : objects_)
+    if (o->exists() && kind == o->kind()) return o.get();
+  return nullptr;
+}
+
 std::vector<const Object*> Runtime::objects() const {
   std::vector<const Object*> out;
   for (const auto& o : objects_)

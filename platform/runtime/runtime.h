@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,9 @@ class Runtime {
   bool exists() const {
     return first<T>() != nullptr;
   }
+  // The first existing object whose kind is named `kind`: how a lower layer reaches a kind
+  // it must not include (the transition reaching the ad manager, say).
+  Object* first_named(std::string_view kind) const;
   // Whether (px, py) lies on the image of a live object of kind T (suspended ones cannot be
   // touched).
   template <class T>

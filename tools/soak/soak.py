@@ -35,7 +35,7 @@ SCREENS = ["room_portada", "room_menu", "room_menu_tests", "room_instrucciones",
 
 # Controls by kind: where they stand and the picture that is their touch area. The test buttons,
 # the exit dialog, the rate prompt and the options overlay stand where the app's design puts
-# them; the corner icons and the option pictures where app/screens.cpp places them. The check
+# them; the corner icons and the option pictures where app/screen_table.cpp places them. The check
 # warns when a state entry shows one of them elsewhere.
 CONTROLS = {
     "btn_volver_salir": [(48, 48, "btn_volver_salir")],

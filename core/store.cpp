@@ -1,4 +1,4 @@
-#include "app/store.h"
+#include "core/store.h"
 
 #include "build_settings.h"
 

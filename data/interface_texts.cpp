@@ -1,10 +1,10 @@
-#include "text/interface_texts.h"
+#include "data/interface_texts.h"
 
 #include <toml++/toml.h>
 
-#include "text/content_error.h"
-#include "text/content_file.h"
-#include "text/languages.h"
+#include "data/content_error.h"
+#include "data/content_file.h"
+#include "data/languages.h"
 
 namespace vellaro {
 

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "app/app_globals.h"
+#include "core/app_globals.h"
+#include "data/interface_texts.h"
+#include "data/round_table.h"
+#include "data/styles.h"
+#include "data/test_content.h"
 #include "platform/runtime/runtime.h"
-#include "quiz/round_table.h"
-#include "text/interface_texts.h"
-#include "text/styles.h"
-#include "text/test_content.h"
 
 namespace vellaro {
 

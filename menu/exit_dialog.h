@@ -1,6 +1,6 @@
 #pragma once
 // The exit dialog's objects: two promotion links to sibling apps and the exit button.
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace vellaro {
 

@@ -1,4 +1,4 @@
-#include "text/content_ops.h"
+#include "core/content_ops.h"
 
 namespace vellaro {
 

@@ -1,8 +1,6 @@
-#include "app/transition.h"
+#include "core/transition.h"
 
 #include <algorithm>
-
-#include "ads/gestion_publi.h"
 
 namespace vellaro {
 
@@ -19,7 +17,8 @@ void fade::draw_gui(Canvas& c) {
   if (a == 10) {
     rt().GoToScreen(pantalla);
     dir = -1;
-    if (auto* ads = rt().first<gestion_publi>()) ads->set_alarm(10, 1);
+    // The ad manager counts this screen change; it sits above this layer, so by name.
+    if (Object* ads = rt().first_named("gestion_publi")) ads->set_alarm(10, 1);
   }
   if (a == 0 && dir == -1) rt().Destroy(this);  // the rest of this handler still runs
   c.Rect(0, 0, 600, 1080, kBlack, a / 10.0);

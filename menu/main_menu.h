@@ -1,6 +1,6 @@
 #pragma once
 // The main menu's controller: title, description, heart emitter, tap rule and exit dialog.
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace vellaro {
 

@@ -1,4 +1,4 @@
-#include "text/languages.h"
+#include "data/languages.h"
 
 namespace vellaro {
 

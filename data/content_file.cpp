@@ -1,9 +1,9 @@
-#include "text/content_file.h"
+#include "data/content_file.h"
 
 #include <algorithm>
 
+#include "data/content_error.h"
 #include "platform/input_file.h"
-#include "text/content_error.h"
 
 namespace vellaro {
 

@@ -1,10 +1,10 @@
-#include "app/screens.h"
+#include "app/screen_table.h"
 
 #include "ads/gestion_publi.h"
-#include "app/main_menu.h"
-#include "app/menu_buttons.h"
-#include "app/splash.h"
 #include "decor/pulse.h"
+#include "menu/main_menu.h"
+#include "menu/menu_buttons.h"
+#include "menu/splash.h"
 #include "quiz/screen_objects.h"
 
 namespace vellaro {

@@ -1,9 +1,9 @@
-#include "app/menu_buttons.h"
+#include "menu/menu_buttons.h"
 
 #include "ads/options_overlay.h"
-#include "app/main_menu.h"
-#include "app/screens.h"
-#include "app/transition.h"
+#include "core/screens.h"
+#include "core/transition.h"
+#include "menu/main_menu.h"
 
 namespace vellaro {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The one screen transition: ten frames darkening, the switch, ten frames clearing.
-#include "app/app_context.h"
-#include "app/screens.h"
+#include "core/app_context.h"
+#include "core/screens.h"
 
 namespace vellaro {
 

@@ -1,8 +1,8 @@
-#include "app/splash.h"
+#include "menu/splash.h"
 
-#include "app/screens.h"
-#include "app/transition.h"
-#include "text/languages.h"
+#include "core/screens.h"
+#include "core/transition.h"
+#include "data/languages.h"
 
 namespace vellaro {
 

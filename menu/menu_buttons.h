@@ -1,6 +1,6 @@
 #pragma once
 // The back/exit button and the options icon that several screens hold.
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace vellaro {
 

@@ -1,11 +1,11 @@
-#include "app/main_menu.h"
+#include "menu/main_menu.h"
 
 #include "ads/gestion_publi.h"
-#include "app/exit_dialog.h"
-#include "app/menu_buttons.h"
-#include "app/screens.h"
-#include "app/transition.h"
+#include "core/screens.h"
+#include "core/transition.h"
 #include "decor/minicorazon.h"
+#include "menu/exit_dialog.h"
+#include "menu/menu_buttons.h"
 
 namespace vellaro {
 

@@ -1,4 +1,4 @@
-#include "quiz/round_table.h"
+#include "data/round_table.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,8 +6,8 @@
 
 #include <toml++/toml.h>
 
-#include "text/content_error.h"
-#include "text/content_file.h"
+#include "data/content_error.h"
+#include "data/content_file.h"
 
 namespace vellaro {
 

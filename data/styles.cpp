@@ -1,4 +1,4 @@
-#include "text/styles.h"
+#include "data/styles.h"
 
 #include <cmath>
 #include <numbers>

@@ -2,7 +2,7 @@
 // The content operations that fill a screen controller's text fields for the current test.
 #include <string>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace vellaro {
 

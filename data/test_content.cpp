@@ -1,4 +1,4 @@
-#include "text/test_content.h"
+#include "data/test_content.h"
 
 #include <toml++/toml.h>
 
@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "text/content_error.h"
-#include "text/content_file.h"
-#include "text/languages.h"
+#include "data/content_error.h"
+#include "data/content_file.h"
+#include "data/languages.h"
 #include "platform/utf8.h"
 
 namespace vellaro {

@@ -1,8 +1,8 @@
-#include "app/exit_dialog.h"
+#include "menu/exit_dialog.h"
 
-#include "app/store.h"
-#include "app/transition.h"
 #include "build_settings.h"
+#include "core/store.h"
+#include "core/transition.h"
 #include "decor/pulse.h"
 
 namespace vellaro {

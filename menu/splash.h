@@ -1,6 +1,6 @@
 #pragma once
 // The splash screen: a black cover clears, the heart and letters fade in, then the main menu.
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace vellaro {
 
