@@ -173,19 +173,19 @@ TEST_F(E2E, BadInputGetsOneMessageNamingItAndCodeTwo) {
 TEST_F(E2E, MissingOrCorruptAssetsStopTheAppWithCodeThree) {
   fs::path assets = dir / "assets";
   fs::copy(std::string(VELLARO_TEST_SOURCE_DIR) + "/assets", assets, fs::copy_options::recursive);
-  fs::remove(assets / "check.png");
+  fs::remove(assets / "pictures/quiz/check.png");
   auto r = Run("--frames 2 --assets " + assets.string());
   EXPECT_EQ(r.code, 3);
   EXPECT_NE(r.err.find("check"), std::string::npos) << r.err;
 
-  fs::copy_file(std::string(VELLARO_TEST_SOURCE_DIR) + "/assets/check.png", assets / "check.png");
-  std::ofstream(assets / "minicorazon.png", std::ios::trunc) << "not a png";
+  fs::copy_file(std::string(VELLARO_TEST_SOURCE_DIR) + "/assets/pictures/quiz/check.png", assets / "pictures/quiz/check.png");
+  std::ofstream(assets / "pictures/decor/minicorazon.png", std::ios::trunc) << "not a png";
   r = Run("--frames 2 --assets " + assets.string());
   EXPECT_EQ(r.code, 3);
   EXPECT_NE(r.err.find("minicorazon"), std::string::npos) << r.err;
 
-  fs::copy_file(std::string(VELLARO_TEST_SOURCE_DIR) + "/assets/minicorazon.png",
-                assets / "minicorazon.png", fs::copy_options::overwrite_existing);
+  fs::copy_file(std::string(VELLARO_TEST_SOURCE_DIR) + "/assets/pictures/decor/minicorazon.png",
+                assets / "pictures/decor/minicorazon.png", fs::copy_options::overwrite_existing);
   std::ofstream(assets / "content" / "tests_it.toml", std::ios::trunc)
       << "[test1]\ninstructions = \"x\"\n";
   r = Run("--frames 2 --assets " + assets.string());
@@ -334,11 +334,15 @@ TEST_F(E2E, BrokenAssetsGiveCodeThreeAndOneLineNamingThem) {
       {"font cut in half",
        [&] { fs::resize_file(assets / "fonts/fnt_texto.ttf", fs::file_size(src / "fonts/fnt_texto.ttf") / 2); },
        "font " + (assets / "fonts/fnt_texto.ttf").string() + ": table"},
-      {"sound missing", [&] { fs::remove(assets / "snd_portada_intro.ogg"); },
+      {"sound missing", [&] { fs::remove(assets / "sound/snd_portada_intro.ogg"); },
        "missing sound " + (assets / "snd_portada_intro.ogg").string()},
-      {"sound empty", [&] { put("snd_portada_intro.ogg", ""); }, "snd_portada_intro.ogg is empty"},
-      {"sound junk", [&] { put("snd_portada_intro.ogg", "OggS but not really a sound at all"); },
+      {"sound empty", [&] { put("sound/snd_portada_intro.ogg", ""); }, "snd_portada_intro.ogg is empty"},
+      {"sound junk", [&] { put("sound/snd_portada_intro.ogg", "OggS but not really a sound at all"); },
        "snd_portada_intro.ogg: not Ogg Vorbis data"},
+      {"picture in two folders",
+       [&] { fs::copy_file(assets / "pictures/quiz/check.png", assets / "pictures/decor/check.png"); },
+       "two assets named check: " + (assets / "pictures/decor/check.png").string() + " and " +
+           (assets / "pictures/quiz/check.png").string()},
       {"extra round", [&] { append("content/rounds.toml", "11 = [[41, 1], [42, 2], [43, 3], [44, 4]]\n"); },
        "rounds.toml:51: test4 has no round 11 (rounds are 1 to 10)"},
       {"extra test", [&] { append("content/tests_en.toml", "\n[test5]\ninstructions = \"x\"\n"); },

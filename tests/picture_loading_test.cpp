@@ -150,12 +150,12 @@ TEST_F(PictureFaultRun, EachBrokenPictureGivesCodeThreeAndOneLine) {
     const char* problem;  // null: any reason after the file name
   };
   const Case cases[] = {
-      {"spr_test4_img40.png", [](const fs::path& p) { std::ofstream(p, std::ios::trunc) << "not a png"; },
+      {"pictures/quiz/test4/spr_test4_img40.png", [](const fs::path& p) { std::ofstream(p, std::ios::trunc) << "not a png"; },
        "not a PNG file"},
-      {"fondo_room_menu.png", [](const fs::path& p) { std::ofstream(p, std::ios::trunc); }, "the file is empty"},
-      {"fondo_room_portada.png", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); },
+      {"pictures/screens/fondo_room_menu.png", [](const fs::path& p) { std::ofstream(p, std::ios::trunc); }, "the file is empty"},
+      {"pictures/screens/fondo_room_portada.png", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); },
        "the file ends early"},
-      {"spr_menu2.png",
+      {"pictures/buttons/spr_menu2.png",
        [](const fs::path& p) {  // damage the compressed pixels, keep the chunk layout
          std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
          f.seekp(static_cast<std::streamoff>(fs::file_size(p) / 2));
@@ -183,7 +183,7 @@ TEST_F(PictureFaultRun, EachBrokenPictureGivesCodeThreeAndOneLine) {
 }
 
 TEST_F(PictureFaultRun, BrokenPictureStopsTheRunBeforeTheSplashEnds) {
-  std::ofstream(assets_ / "spr_test4_img40.png", std::ios::trunc) << "junk";
+  std::ofstream(assets_ / "pictures/quiz/test4/spr_test4_img40.png", std::ios::trunc) << "junk";
   const std::string trace = (dir_ / "t.jsonl").string();
   std::string err;
   ASSERT_EQ(Run("--frames 300 --trace " + trace, &err), 3) << err;

@@ -76,7 +76,7 @@ TEST(SdlAssetsTest, FontCutShortIsNamed) {
 }
 
 TEST(SdlAssetsTest, RequiredSoundMustDecode) {
-  const std::string real = std::string(VELLARO_TEST_SOURCE_DIR) + "/assets/snd_portada_intro.ogg";
+  const std::string real = std::string(VELLARO_TEST_SOURCE_DIR) + "/assets/sound/snd_portada_intro.ogg";
   std::ifstream in(real, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const struct {
@@ -113,9 +113,10 @@ TEST(SdlAssetsTest, MissingAssetsFolderIsNamed) {
   EXPECT_NE(msg.find(missing), std::string::npos) << msg;
 }
 
-TEST(SdlAssetsTest, PicturesAreFoundByFileNameWithoutExtension) {
+TEST(SdlAssetsTest, PicturesAreFoundByFileNameWithoutExtensionInAnyFolder) {
   TempAssets assets;
-  assets.SolidPng("spr_test3_img17", 12, 7, {0, 0, 255, 255});
+  std::filesystem::create_directories(assets / "pictures/quiz");
+  assets.SolidPng("pictures/quiz/spr_test3_img17", 12, 7, {0, 0, 255, 255});
   assets.WriteFile("notes.txt", "not a picture");
   auto backend = SdlBackend::Create({true, assets.path(), {"spr_test3_img17"}});
   ASSERT_TRUE(backend->Size("spr_test3_img17").has_value());

@@ -12,10 +12,10 @@ SIZES = (192, 512)
 
 
 def icon(assets: Path, size: int) -> Image.Image:
-    background = Image.open(assets / "fondo_room_portada.png").convert("RGB")
+    background = Image.open(assets / "pictures/screens/fondo_room_portada.png").convert("RGB")
     colour = background.getpixel((background.width // 2, background.height // 2))
     out = Image.new("RGB", (size, size), colour)
-    heart = Image.open(assets / "corazon_portada.png").convert("RGBA")
+    heart = Image.open(assets / "pictures/screens/corazon_portada.png").convert("RGBA")
     # The safe zone of a maskable icon is the central 80% circle.
     scale = size * 0.72 / max(heart.size)
     heart = heart.resize((round(heart.width * scale), round(heart.height * scale)), Image.LANCZOS)

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/sdl/asset_error.h"
+#include "platform/sdl/asset_index.h"
 
 namespace vellaro::sdl {
 namespace fs = std::filesystem;
@@ -52,7 +53,12 @@ void CheckSound(const std::string& path) {
 }  // namespace
 
 void CheckSounds(const std::string& assets_dir, const std::vector<std::string>& names) {
-  for (const std::string& name : names) CheckSound((fs::path(assets_dir) / (name + ".ogg")).string());
+  const auto sounds = IndexAssets(assets_dir, {".ogg"});
+  for (const std::string& name : names) {
+    const auto it = sounds.find(name);
+    // A missing sound is named where it may go: any folder under the assets folder serves.
+    CheckSound(it != sounds.end() ? it->second.string() : (fs::path(assets_dir) / (name + ".ogg")).string());
+  }
 }
 
 SoundPlayer::SoundPlayer(const std::string& assets_dir, bool enabled) {
@@ -63,12 +69,8 @@ SoundPlayer::SoundPlayer(const std::string& assets_dir, bool enabled) {
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return;
   open_ = true;
   Mix_AllocateChannels(kChannels);
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(assets_dir, ec)) {
-    const auto ext = entry.path().extension();
-    if (ext != ".ogg" && ext != ".wav") continue;
-    if (Mix_Chunk* chunk = Mix_LoadWAV(entry.path().c_str())) chunks_[entry.path().stem().string()] = chunk;
-  }
+  for (const auto& [name, path] : IndexAssets(assets_dir, {".ogg", ".wav"}))
+    if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) chunks_[name] = chunk;
 }
 
 SoundPlayer::~SoundPlayer() {

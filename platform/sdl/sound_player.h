@@ -10,13 +10,13 @@
 
 namespace vellaro::sdl {
 
-// Decodes each `assets_dir/NAME.ogg` of `names` to its end, without an audio device; throws
+// Decodes each NAME.ogg of `names` under `assets_dir` (any depth) to its end, without an audio device; throws
 // AssetError naming the file when it is missing, empty, not Ogg Vorbis or broken.
 void CheckSounds(const std::string& assets_dir, const std::vector<std::string>& names);
 
 class SoundPlayer {
  public:
-  // Opens the audio device and loads every *.ogg and *.wav of `assets_dir` by file name without
+  // Opens the audio device and loads every *.ogg and *.wav under `assets_dir` by file name without
   // extension. With `enabled` false, or when there is no device, nothing plays.
   SoundPlayer(const std::string& assets_dir, bool enabled);
   SoundPlayer(const SoundPlayer&) = delete;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/sdl/asset_error.h"
+#include "platform/sdl/asset_index.h"
 #include "platform/sdl/shapes.h"
 #include "platform/sdl/straight_blend.h"
 
@@ -64,14 +65,8 @@ SpriteStore::~SpriteStore() {
 void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& required,
                        const std::vector<std::string>& on_demand, const std::vector<std::string>& first,
                        bool background) {
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) throw AssetError("assets folder not found: " + dir);
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    if (entry.path().extension() == ".png" && entry.is_regular_file(ec)) files.push_back(entry.path());
-  }
-  if (ec) throw AssetError("cannot read assets folder " + dir + ": " + ec.message());
-  std::sort(files.begin(), files.end());
+  for (auto& [name, path] : IndexAssets(dir, {".png"})) files.push_back(std::move(path));
 
   const std::unordered_set<std::string> lazy(on_demand.begin(), on_demand.end());
   pictures_.resize(files.size());

@@ -1,5 +1,5 @@
 #pragma once
-// The pictures: every PNG of the assets folder, by file name without extension. They can be
+// The pictures: every PNG under the assets folder, by file name without extension. They can be
 // decoded on worker threads while the first frames play: a picture drawn (or measured) before
 // its turn is decoded at once on the drawing thread. Decoded pixels live only until their
 // texture exists. On-demand pictures are checked like the others, then kept as file bytes only
@@ -29,7 +29,8 @@ class SpriteStore {
   SpriteStore& operator=(const SpriteStore&) = delete;
   ~SpriteStore();
 
-  // Lists every *.png in `dir`; throws AssetError naming the folder, or a required picture that
+  // Lists every *.png under `dir` (any depth); throws AssetError naming the folder, two pictures
+  // of one name, or a required picture that
   // is missing. With `background` the pictures are decoded on worker threads from now on,
   // `first` before the rest and on-demand ones last;
   // without (and always in a build without threads), every picture is decoded here and the

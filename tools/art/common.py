@@ -8,6 +8,7 @@ source, so a run gives the same bytes every time.
 
 import math
 import os
+import re
 from functools import lru_cache
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
@@ -27,6 +28,37 @@ EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 # Noto Color Emoji is a bitmap font with a single strike at this size;
 # glyphs come out 136 x 128 pixels.
 EMOJI_SIZE = 109
+
+
+# Where each generated file goes under the assets folder: pictures by kind (the app finds a
+# picture by its name in any folder, so this only sorts them for people).
+SCREEN_PICTURES = ("fondo_room_", "corazon_portada", "letras_portada", "corazon_arriba")
+QUIZ_PICTURES = ("check", "selec_img", "spr_termo_")
+DECOR_PICTURES = ("minicorazon",)
+SOUND_FOLDER = "sound"
+
+
+def picture_folder(name):
+    """The folder under the assets folder that holds picture `name` (no extension)."""
+    m = re.match(r"spr_test(\d)_img\d+$", name)
+    if m:
+        return os.path.join("pictures", "quiz", "test" + m.group(1))
+    if name.startswith(SCREEN_PICTURES):
+        return os.path.join("pictures", "screens")
+    if name.startswith(QUIZ_PICTURES):
+        return os.path.join("pictures", "quiz")
+    if name.startswith(DECOR_PICTURES):
+        return os.path.join("pictures", "decor")
+    return os.path.join("pictures", "buttons")
+
+
+def picture_path(assets, name):
+    """The file of picture `name` under the assets folder `assets`."""
+    return os.path.join(assets, picture_folder(name), name + ".png")
+
+
+def sound_path(assets, name):
+    return os.path.join(assets, SOUND_FOLDER, name + ".ogg")
 
 
 class ArtError(Exception):

@@ -6,13 +6,13 @@ TEXT = """\
 This file is written by the art generator (`bash tools/make_art.sh`); edit
 `tools/art/licenses.py` rather than this file.
 
-## Fonts (shipped in `fonts/`)
+## Fonts (shipped in `fonts/`, each beside its licence)
 
 | File | Font | Copyright | Licence | Text |
 |---|---|---|---|---|
-| `fonts/fnt_titulo.ttf` | Comfortaa Bold | 2011 The Comfortaa Project Authors | SIL Open Font License 1.1 | `licenses/Comfortaa-OFL.txt` |
-| `fonts/fnt_texto.ttf` | Lato Bold | 2010-2011 Łukasz Dziedzic | SIL Open Font License 1.1 | `licenses/Lato-copyright.txt` |
-| `fonts/fnt_chuli.otf` | Kaushan Script | 2011 Pablo Impallari, Igino Marini | SIL Open Font License 1.1 | `licenses/KaushanScript-copyright.txt` |
+| `fonts/fnt_titulo.ttf` | Comfortaa Bold | 2011 The Comfortaa Project Authors | SIL Open Font License 1.1 | `fonts/Comfortaa-OFL.txt` |
+| `fonts/fnt_texto.ttf` | Lato Bold | 2010-2011 Łukasz Dziedzic | SIL Open Font License 1.1 | `fonts/Lato-copyright.txt` |
+| `fonts/fnt_chuli.otf` | Kaushan Script | 2011 Pablo Impallari, Igino Marini | SIL Open Font License 1.1 | `fonts/KaushanScript-copyright.txt` |
 
 The same fonts are also drawn into pictures: Kaushan Script in
 `letras_portada1.png`, Comfortaa in `letras_portada2.png`,
@@ -22,7 +22,7 @@ The same fonts are also drawn into pictures: Kaushan Script in
 
 Noto Color Emoji, copyright 2013-2017 Google Inc. and Arjen Nienhuis; the
 font is licensed under the SIL Open Font License 1.1, as its Debian
-copyright file states (`licenses/NotoColorEmoji-copyright.txt`). Its glyphs,
+copyright file states (`pictures/NotoColorEmoji-copyright.txt`). Its glyphs,
 rendered from the system font at build time, appear in:
 
 - `spr_test1_img1.png` ... `spr_test4_img40.png` (one emoji per option card;
@@ -38,6 +38,14 @@ areas, and the card backgrounds and frames around the emoji) is drawn by our
 own generator in `tools/art/`, and the intro sound `snd_portada_intro.ogg` is
 synthesised by it with sox. They are the project's own work and come under
 the project's licence.
+
+## Where they are
+
+Pictures live in `pictures/` by kind: `screens/` (backgrounds and the
+splash and menu pieces), `buttons/` (with the touch areas), `quiz/` (check mark,
+selection frame, thermometers) with `quiz/test1/` ... `quiz/test4/` (the
+option cards), and `decor/`; the sound in `sound/`; the texts in `content/`.
+The app finds a picture or a sound by its name in any of them.
 """
 
 

@@ -14,7 +14,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from common import ArtError, save_png  # noqa: E402
+from common import ArtError, picture_path, save_png, sound_path  # noqa: E402
 import backgrounds  # noqa: E402
 import cards  # noqa: E402
 import contact  # noqa: E402
@@ -111,9 +111,12 @@ def run(a):
     pictures.update(backgrounds.make_all())
 
     for name, img in sorted(pictures.items()):
-        save_png(img, os.path.join(a.assets, name + ".png"),
+        out = picture_path(a.assets, name)
+        os.makedirs(os.path.dirname(out), exist_ok=True)
+        save_png(img, out,
                  quantize=name.startswith(QUANTISED_PREFIXES))
-    sound.make(os.path.join(a.assets, "snd_portada_intro.ogg"))
+    os.makedirs(os.path.dirname(sound_path(a.assets, "snd_portada_intro")), exist_ok=True)
+    sound.make(sound_path(a.assets, "snd_portada_intro"))
     licenses.write(os.path.join(a.assets, "LICENSES.md"))
 
     names = menu_titles(a.assets)

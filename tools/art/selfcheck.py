@@ -13,6 +13,7 @@ import subprocess
 from PIL import Image
 
 import thermo
+from common import picture_path, sound_path
 
 EXPECTED = {
     "minicorazon": (200, 180),
@@ -56,7 +57,7 @@ def check(assets, docs):
     faults = []
     images = {}
     for name, size in sorted(EXPECTED.items()):
-        path = os.path.join(assets, name + ".png")
+        path = picture_path(assets, name)
         if not os.path.isfile(path):
             faults.append(f"{path}: missing")
             continue
@@ -92,7 +93,7 @@ def check(assets, docs):
     seen = {}
     for t in range(1, 5):
         for n in range(1, 41):
-            path = os.path.join(assets, f"spr_test{t}_img{n}.png")
+            path = picture_path(assets, f"spr_test{t}_img{n}")
             if os.path.isfile(path):
                 with open(path, "rb") as fh:
                     digest = hashlib.sha256(fh.read()).hexdigest()
@@ -122,7 +123,7 @@ def check(assets, docs):
         if im.getextrema()[3][0] < 255:
             faults.append(f"{name}.png: not opaque")
 
-    snd = os.path.join(assets, "snd_portada_intro.ogg")
+    snd = sound_path(assets, "snd_portada_intro")
     if not os.path.isfile(snd):
         faults.append(f"{snd}: missing")
     else:
@@ -145,7 +146,7 @@ def check(assets, docs):
             if word not in text:
                 faults.append(f"{lic}: does not name {word}")
 
-    written = [os.path.join(assets, n + ".png") for n in EXPECTED] + [snd, lic]
+    written = [picture_path(assets, n) for n in EXPECTED] + [snd, lic]
     total = sum(os.path.getsize(p) for p in written if os.path.isfile(p))
     if total > ASSETS_BUDGET:
         faults.append(f"{assets}: generated files take {total / 1e6:.1f} MB, over the 10 MB budget")

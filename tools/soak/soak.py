@@ -18,6 +18,7 @@ No touch ever lands on the exit dialog's exit button, which would end the run.
 """
 
 import argparse
+import glob
 import json
 import os
 import random
@@ -84,8 +85,11 @@ WARM_UP_FRAMES = 200_000
 
 
 def picture_size(name):
-    """Width and height of assets/NAME.png, from its header."""
-    with open(os.path.join(ASSETS, name + ".png"), "rb") as f:
+    """Width and height of picture NAME (in any folder under assets/), from its header."""
+    found = glob.glob(os.path.join(ASSETS, "**", name + ".png"), recursive=True)
+    if len(found) != 1:
+        raise FileNotFoundError(f"{ASSETS}: {len(found)} pictures named {name}.png, expected one")
+    with open(found[0], "rb") as f:
         head = f.read(24)
     return struct.unpack(">II", head[16:24])
 
