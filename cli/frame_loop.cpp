@@ -1,0 +1,116 @@
+#include "cli/frame_loop.h"
+
+#include <iostream>
+
+#include "cli/stop_signal.h"
+
+namespace vellaro::cli {
+
+FrameLoop::FrameLoop(const Options& o, const RunScript& script, RunPlatform& platform, App& app)
+    : options_(o),
+      script_(script),
+      p_(platform),
+      app_(app),
+      last_(o.frames ? *o.frames : (o.headless ? script.last_frame() : -1)) {}
+
+void FrameLoop::OutputError(const std::string& message) {
+  std::cerr << "vellaro: " << message << "\n";
+  output_failed_ = true;
+}
+
+// A broken picture found while the run goes ends it like any other asset fault.
+bool FrameLoop::PictureFailed(bool wait) {
+  const auto fault = p_.backend().PictureFault(wait);
+  if (fault) std::cerr << "vellaro: " << *fault << "\n";
+  return fault.has_value();
+}
+
+void FrameLoop::DeliverScript(long frame, std::vector<InputEvent>& input, std::vector<const ScriptEvent*>& after) {
+  const auto it = script_.by_frame.find(frame);
+  if (it == script_.by_frame.end()) return;
+  sim::SimAds& ads = p_.ads();
+  // The simulated services' own screens take input first, as a phone's overlays do.
+  auto give = [&](const InputEvent& ev) {
+    if (!ads.OnInput(ev)) input.push_back(ev);
+  };
+  for (const ScriptEvent* e : it->second) {
+    using C = ScriptEvent::Cmd;
+    switch (e->cmd) {
+      case C::tap:
+      case C::down:
+      case C::up:
+        if (e->cmd != C::up) give({InputEvent::Type::down, e->x, e->y});
+        if (e->cmd != C::down) give({InputEvent::Type::up, e->x, e->y});
+        break;
+      case C::back: give({InputEvent::Type::back, 0, 0}); break;
+      case C::notify: p_.notifications().Push(e->json); break;
+      case C::ads: ads.Apply(sim::ApplyAdsSettings(e->json, ads.settings())); break;
+      case C::ui: {
+        std::string err;
+        if (!ads.Ui(e->text, &err))
+          std::cerr << "vellaro: " << script_.name << ":" << e->line << ": " << err << "\n";
+        break;
+      }
+      case C::drawlist: p_.canvas().Arm(e->text); break;
+      case C::shot:
+      case C::state: after.push_back(e); break;
+    }
+  }
+}
+
+void FrameLoop::WriteOutputs(const std::vector<const ScriptEvent*>& after) {
+  std::string err;
+  if (p_.canvas().armed() && !p_.canvas().Flush(&err)) OutputError(err);
+  for (const ScriptEvent* e : after) {
+    if (e->cmd == ScriptEvent::Cmd::shot) {
+      if (!p_.backend().SavePng(e->text, &err))
+        OutputError(script_.name + ":" + std::to_string(e->line) + ": shot: " + err);
+    } else {
+      p_.trace().State(app_.State());
+    }
+  }
+}
+
+bool FrameLoop::Step(long frame) {
+  if ((last_ >= 0 && frame > last_) || StopSignal()) return false;
+  trace::TraceWriter& tw = p_.trace();
+  tw.Frame(frame);
+  p_.ads().Tick(frame);
+  p_.review().Tick(frame);
+
+  std::vector<InputEvent> input;
+  bool quit = false;
+  for (const InputEvent& e : p_.backend().PollInput(&quit))
+    if (!p_.ads().OnInput(e)) input.push_back(e);
+  if (quit) return false;
+  std::vector<const ScriptEvent*> after;  // shot and state: after drawing
+  DeliverScript(frame, input, after);
+
+  p_.backend().BeginFrame();
+  app_.runtime().RunFrame(input);
+  p_.ads().Draw(p_.canvas());
+  WriteOutputs(after);
+  p_.backend().EndFrame();
+  if (PictureFailed(false)) {
+    picture_failed_ = true;
+    return false;
+  }
+  if (app_.runtime().ended() || StopSignal()) return false;
+  if (!options_.headless && frame % 60 == 0) tw.Flush();  // a live window's trace can be read as it runs
+  return true;
+}
+
+int FrameLoop::Finish() {
+  trace::TraceWriter& tw = p_.trace();
+  if (picture_failed_) {
+    tw.Flush();
+    return 3;
+  }
+  if (!tw.Flush()) OutputError(tw.failure());
+  if (!p_.log().failure().empty()) OutputError(p_.log().failure());
+  if (PictureFailed(true)) return 3;
+  if (const int sig = StopSignal()) return 128 + sig;
+  return output_failed_ ? 4 : 0;
+}
+
+}  // namespace vellaro::cli

@@ -1,0 +1,42 @@
+#pragma once
+// One frame of a run after another: the script's events for the frame, the app's frame, the
+// simulated services' own screens and the script's outputs; then how the run ended.
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "cli/options.h"
+#include "cli/run_inputs.h"
+#include "cli/run_platform.h"
+
+namespace vellaro::cli {
+
+class FrameLoop {
+ public:
+  FrameLoop(const Options& options, const RunScript& script, RunPlatform& platform, App& app);
+
+  // Plays frame `frame` (from 1); false once the run is over (frames done, window closed, the
+  // app ended, a stop signal or a broken picture). The browser calls it once a frame.
+  bool Step(long frame);
+  // The run's exit code, once Step has returned false: flushes the trace and reports failed
+  // outputs on the way.
+  int Finish();
+
+ private:
+  // The script's events of `frame`: input joins `input`, outputs to write after drawing
+  // join `after`, the rest act at once.
+  void DeliverScript(long frame, std::vector<InputEvent>& input, std::vector<const ScriptEvent*>& after);
+  void WriteOutputs(const std::vector<const ScriptEvent*>& after);
+  void OutputError(const std::string& message);
+  bool PictureFailed(bool wait);
+
+  const Options& options_;
+  const RunScript& script_;
+  RunPlatform& p_;
+  App& app_;
+  long last_;               // the last frame to play; -1: until the app or the window ends
+  bool output_failed_ = false;  // an output failed: the run goes on but ends as failed
+  bool picture_failed_ = false;
+};
+
+}  // namespace vellaro::cli

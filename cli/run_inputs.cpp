@@ -1,0 +1,71 @@
+#include "cli/run_inputs.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/input_file.h"
+
+namespace vellaro::cli {
+namespace fs = std::filesystem;
+
+namespace {
+
+sim::AdsSettings ReadAdsFile(const std::string& path) {
+  std::string text;
+  try {
+    text = ReadInputFile(path);
+  } catch (const InputFileError& e) {
+    throw sim::SettingsError(e.what());
+  }
+  try {
+    return sim::ParseAdsSettingsText(text, sim::AdsSettings{});
+  } catch (const sim::SettingsError& e) {
+    throw sim::SettingsError(path + ": " + e.what());
+  }
+}
+
+// Every `ads` line must hold good settings before the run starts: no half-runs.
+void CheckScriptAds(const RunScript& s, sim::AdsSettings base) {
+  for (const ScriptEvent& e : s.events) {
+    if (e.cmd != ScriptEvent::Cmd::ads) continue;
+    try {
+      base = sim::ApplyAdsSettings(e.json, base);
+    } catch (const sim::SettingsError& err) {
+      throw sim::SettingsError(s.name + ":" + std::to_string(e.line) + ": ads: " + err.what());
+    }
+  }
+}
+
+// Screenshots and drawlists go into folders that must exist before the run starts.
+void CheckScriptOutputs(const RunScript& s) {
+  for (const ScriptEvent& e : s.events) {
+    if (e.cmd != ScriptEvent::Cmd::shot && e.cmd != ScriptEvent::Cmd::drawlist) continue;
+    fs::path parent = fs::path(e.text).parent_path();
+    std::error_code ec;
+    if (!parent.empty() && !fs::is_directory(parent, ec))
+      throw std::runtime_error(s.name + ":" + std::to_string(e.line) + ": " +
+                               (e.cmd == ScriptEvent::Cmd::shot ? "shot" : "drawlist") +
+                               ": folder " + parent.string() + " does not exist");
+  }
+}
+
+}  // namespace
+
+RunInputs ReadRunInputs(const Options& o) {
+  RunInputs in;
+  try {
+    if (o.script) {
+      in.script.name = *o.script;
+      in.script.events = ParseScript(*o.script);
+      for (const auto& e : in.script.events) in.script.by_frame[e.frame].push_back(&e);
+    }
+    if (o.ads) in.ads = ReadAdsFile(*o.ads);
+    CheckScriptAds(in.script, in.ads);
+    CheckScriptOutputs(in.script);
+  } catch (const std::exception& e) {
+    throw RunStop{2, e.what()};
+  }
+  return in;
+}
+
+}  // namespace vellaro::cli
