@@ -21,7 +21,9 @@ its `line_end_words` (articles, clitic pronouns, prepositions: words that lean
 on what follows), and no text splits one of its `fixed_phrases` across a line
 break. A phrase word ending in "*" stands for any word starting so ("havai
 fişek*" covers "havai fişeklerden"). A line that ends in punctuation closes a
-clause and is never a dangling end.
+clause and is never a dangling end. A language that sets a space before some
+marks (French: ? ! : ;) lists them in `no_break_space_before`; the space there
+must be the no-break space U+00A0.
 
 Usage: /usr/bin/python3 tools/content/check_form.py [--breaks DIR] FILE.toml [FILE.toml ...]
 Prints one line per breach (file, test, item, line, what) and exits 1 if any.
@@ -33,7 +35,7 @@ import tomllib
 
 EXTRA_LETTERS = set("¿¡´’ÀÇÈÉÊÖàáâãçèéêìíîòóôõöùúûüğİıŞş\u00a0")
 BREAKS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "breaks")
-BREAK_KEYS = ("line_end_words", "fixed_phrases")
+BREAK_KEYS = ("line_end_words", "fixed_phrases", "no_break_space_before")
 TESTS = ("test1", "test2", "test3", "test4")
 QUESTIONS = 10
 BANDS = 4
@@ -51,6 +53,7 @@ class BreakLists:
         self.path = path
         self.line_end_words = set()
         self.phrases = []          # (phrase as written, compiled pattern)
+        self.nbsp_before = ""      # marks whose space before them must not break
         self.problems = []
         try:
             with open(path, "rb") as fh:
@@ -63,7 +66,12 @@ class BreakLists:
             return
         for key in sorted(set(data) - set(BREAK_KEYS)):
             self.problems.append(f"{path}: unexpected key {key!r} (known: {', '.join(BREAK_KEYS)})")
-        for key in BREAK_KEYS:
+        marks = data.get("no_break_space_before", "")
+        if isinstance(marks, str) and all(not c.isalnum() and not c.isspace() for c in marks):
+            self.nbsp_before = marks
+        else:
+            self.problems.append(f"{path}: no_break_space_before must be a text of punctuation marks")
+        for key in BREAK_KEYS[:2]:
             value = data.get(key)
             if not (isinstance(value, list) and all(isinstance(v, str) for v in value)):
                 self.problems.append(f"{path}: {key} must be a list of texts")
@@ -121,6 +129,16 @@ class Checker:
                 self.breach(test, item, f"line {n} ends with {last.group(1)!r}, "
                                         f"which never ends a line: {line!r}")
 
+    def spaces(self, test, item, text):
+        """Where the language sets a space before a mark, that space is U+00A0."""
+        if self.breaks is None:
+            return
+        for n, line in enumerate(text.split("\n"), 1):
+            for mark in self.breaks.nbsp_before:
+                if " " + mark in line:
+                    self.breach(test, item, f"line {n} has an ordinary space before {mark!r}; "
+                                            f"it must be the no-break space U+00A0: {line!r}")
+
     def phrases(self, test, item, text):
         """No fixed phrase is split across a line break."""
         if self.breaks is None:
@@ -159,6 +177,7 @@ class Checker:
 
     def long_text(self, test, item, text):
         self.characters(test, item, text)
+        self.spaces(test, item, text)
         self.phrases(test, item, text)
         lines = text.split("\n")
         lo, hi = LONG_LINES
@@ -181,6 +200,7 @@ class Checker:
 
     def question(self, test, item, text):
         self.characters(test, item, text)
+        self.spaces(test, item, text)
         self.line_ends(test, item, text)
         self.phrases(test, item, text)
         lines = text.split("\n")
@@ -194,6 +214,7 @@ class Checker:
 
     def band_name(self, test, item, text):
         self.characters(test, item, text)
+        self.spaces(test, item, text)
         self.line_ends(test, item, text)
         self.phrases(test, item, text)
         if "\n" in text:
