@@ -33,7 +33,7 @@ import re
 import sys
 import tomllib
 
-EXTRA_LETTERS = set("¿¡´’ÀÇÈÉÊÖàáâãçèéêìíîòóôõöùúûüğİıŞş\u00a0")
+EXTRA_LETTERS = set("¿¡´’ÀÂÇÈÉÊÖàáâãçèéêìíîòóôõöùúûüğİıŞş\u00a0")
 BREAKS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "breaks")
 BREAK_KEYS = ("line_end_words", "fixed_phrases", "no_break_space_before")
 TESTS = ("test1", "test2", "test3", "test4")
