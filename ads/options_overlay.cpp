@@ -60,8 +60,10 @@ void menu_mastests::press() {
   pf().phone.OpenUrl(store_developer_page(), "_blank", "resizable=0");
 }
 
+// The share sheet gets the sentence and the store address on two lines: a real line break,
+// since "#" breaks a line only in the app's own drawn texts.
 void menu_compartir::press() {
-  pf().phone.ShareText(app().interface_text("txt_share_message") + "#" + own_details_page());
+  pf().phone.ShareText(app().interface_text("txt_share_message") + "\n" + own_details_page());
 }
 
 }  // namespace vellaro

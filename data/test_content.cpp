@@ -25,8 +25,9 @@ std::vector<std::string> split_lines(const std::string& s) {
   return out;
 }
 
-// Letters beyond plain ASCII that the fonts are chosen to draw.
-const std::u32string kExtraLetters = U"¿´’ÀÇÈÉÊÖàáâãçèéêìíîòóôõöùúûüğİıŞş";
+// Letters and marks beyond plain ASCII that the fonts are chosen to draw; U+00A0 is the
+// no-break space French sets before ? ! : ;.
+const std::u32string kExtraLetters = U"¿¡´’ÀÂÇÈÉÊÖàáâãçèéêìíîòóôõöùúûüğİıŞş\u00A0";
 
 bool allowed(char32_t c) {
   if (c == '\n') return true;

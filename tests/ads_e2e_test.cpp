@@ -111,7 +111,7 @@ TEST(AdsE2E, TheSimulatedServiceThroughStartConsentPacingAndTheOverlay) {
                           std::string(vellaro::build::kAppPackage);
   for (const auto& e : r.trace) {
     if (e.value("call", "") == "ShareText") {
-      EXPECT_EQ(e["args"], json::array({"I found the best love calculator!#" + own}));
+      EXPECT_EQ(e["args"], json::array({"I found the best love calculator!\n" + own}));
     }
     if (e.value("call", "") == "OpenUrl") {
       EXPECT_EQ(e["frame"], 360);

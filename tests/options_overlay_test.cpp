@@ -149,7 +149,7 @@ TEST(OptionsOverlay, TheBackKeyClosesAtOnceAndDoesNotReachTheScreen) {
   EXPECT_FALSE(exit_dialog_open(h.rt()));
 }
 
-TEST(OptionsOverlay, ShareHandsOverTheSentenceAHashAndTheStoreAddress) {
+TEST(OptionsOverlay, ShareHandsOverTheSentenceALineBreakAndTheStoreAddress) {
   for (const char* lang : {"en", "es"}) {
     Harness h(lang);
     ReadyMenu(h);
@@ -158,7 +158,7 @@ TEST(OptionsOverlay, ShareHandsOverTheSentenceAHashAndTheStoreAddress) {
     size_t mark = h.calls().size();
     h.Tap(300, 640);
     const std::string sentence = h.app->context().interface_text("txt_share_message");
-    nlohmann::json arg = {sentence + "#" + own_details_page()};
+    nlohmann::json arg = {sentence + "\n" + own_details_page()};
     EXPECT_EQ(h.CallsSince(mark), Strings{"ShareText(" + arg.dump().substr(1, arg.dump().size() - 2) + ")"});
     if (std::string(lang) == "en") {
       EXPECT_EQ(sentence, "I found the best love calculator!");

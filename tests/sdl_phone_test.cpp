@@ -65,7 +65,7 @@ TEST(SdlPhoneTest, HeadlessOpensNothing) {
   EXPECT_TRUE(browser.opened.empty());
   EXPECT_EQ(log.lines.size(), 1u);
   log.lines.clear();
-  phone.ShareText("Try this app#https://play.google.com/store/apps/details?id=x");
+  phone.ShareText("Try this app\nhttps://play.google.com/store/apps/details?id=x");
   EXPECT_TRUE(log.lines.empty());
 }
 

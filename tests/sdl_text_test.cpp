@@ -215,7 +215,8 @@ TEST_F(SdlTextTest, CachedAndUncachedPathsPutInkInTheSamePlace) {
 }
 
 TEST_F(SdlTextTest, FontsHoldEveryAccentedAndTurkishLetter) {
-  const std::string letters = "¿ ´ ’ À Ç È É Ê Ö à á â ã ç è é ê ì í î ò ó ô õ ö ù ú û ü ğ İ ı Ş ş";
+  const std::string letters =
+      "¿ ¡ ´ ’ À Â Ç È É Ê Ö à á â ã ç è é ê ì í î ò ó ô õ ö ù ú û ü ğ İ ı Ş ş \u00A0";
   for (const char* font : {"fnt_titulo", "fnt_texto", "fnt_chuli"}) {
     std::string missing;
     EXPECT_TRUE(backend_->FontCovers(font, letters + "\nAZaz09?!.,:;'\"()-", &missing)) << font << ": " << missing;
