@@ -11,9 +11,9 @@ import math
 
 from PIL import Image, ImageFilter
 
-from common import (WHITE, blur, emoji_fitted, glossy_heart, glow, intersect, mask_ellipse,
-                    mask_polygon, mask_rounded_rect, mix, over, paste_centered, radial_mask,
-                    sparkle, subtract, union, vertical_gradient, with_mask)
+from common import (WHITE, ArtError, blur, emoji_fitted, glossy_heart, glow, intersect,
+                    mask_ellipse, mask_polygon, mask_rounded_rect, mix, over, paste_centered,
+                    radial_mask, sparkle, subtract, union, vertical_gradient, with_mask)
 
 SIZE = (160, 160)
 RADIUS = 22
@@ -217,9 +217,23 @@ def _heart_swap(card, art):
                       s.point([255 if i > 120 else 0 for i in range(256)]))
     front = e.copy()
     front.putalpha(intersect(e.getchannel("A"), blur(flame, 0.6)))
+    before = _red_pixels(e)
     over(e, heart, (round(x0), round(y0)))
     over(e, front)
+    if _red_pixels(e) > before * 0.1:
+        raise ArtError(f"cover heart_swap: the heart of {art.codepoints} is not inside HEART_BOX "
+                       f"{HEART_BOX} (too much of its red is left); measure it again")
     _emoji_on(card, e, SIZE[0] / 2, SIZE[1] / 2)
+
+
+def _red_pixels(img):
+    """How many pixels of `img` are a saturated, opaque red."""
+    h, s, v = img.convert("RGB").convert("HSV").split()
+    m = intersect(h.point([255 if i <= 6 or i >= 248 else 0 for i in range(256)]),
+                  s.point([255 if i > 150 else 0 for i in range(256)]))
+    m = intersect(m, v.point([255 if i > 120 else 0 for i in range(256)]))
+    m = intersect(m, img.getchannel("A").point([255 if i > 200 else 0 for i in range(256)]))
+    return m.histogram()[255]
 
 
 HEART_BOX = (0.05, 0.30, 0.86, 1.0)
