@@ -6,7 +6,8 @@ joined by "-", with a label. Each emoji must render in the font as ONE non-empty
 glyph (a sequence the font does not join shows up as two or more glyphs wide; a
 codepoint the font lacks renders as nothing). Flags, skin-tone modifiers and tag
 sequences are refused, and the four pictures of a round must differ. An optional
-cover must name one of the drawings of cards.py (COVERS).
+cover must name one of the drawings of cards.py (COVERS); a cover's second emoji
+(`second`) is checked as the first is.
 
 Usage: /usr/bin/python3 tools/art/check_emoji.py [plan.toml] [--font PATH] [--sheet OUT.png]
 --sheet writes a contact sheet (one row per round) for a look by eye.
@@ -52,6 +53,24 @@ def render(font, text):
     return img
 
 
+def glyph(font, code, label, one_glyph):
+    """(the emoji drawn, None) or (None, why it cannot be one of our pictures)."""
+    if not isinstance(code, str) or not HEX.match(code):
+        return None, f"emoji {code!r} is not upper-case hex codepoints joined by '-'"
+    cps = [int(part, 16) for part in code.split("-")]
+    bad = [why for why in map(refused_codepoint, cps) if why]
+    if bad:
+        return None, f"{code} contains a {bad[0]}"
+    text = "".join(map(chr, cps))
+    width = font.getlength(text)
+    if abs(width - one_glyph) > 0.5:
+        return None, f"{code} ({label}) lays out {width / one_glyph:.1f} glyphs wide, not one"
+    img = render(font, text)
+    if img.getbbox() is None:
+        return None, f"{code} ({label}) renders empty (not in the font)"
+    return img, None
+
+
 def check(plan, font):
     """Returns (breaches, rendered) where rendered maps (test, n) -> image."""
     breaches = []
@@ -78,22 +97,14 @@ def check(plan, font):
             cover = entry.get("cover")
             if cover is not None and cover not in COVERS:
                 breaches.append(f"{where}: cover {cover!r} is not one of {', '.join(sorted(COVERS))}")
-            if not isinstance(code, str) or not HEX.match(code):
-                breaches.append(f"{where}: emoji {code!r} is not upper-case hex codepoints joined by '-'")
-                continue
-            cps = [int(part, 16) for part in code.split("-")]
-            bad = [why for why in map(refused_codepoint, cps) if why]
-            if bad:
-                breaches.append(f"{where}: {code} contains a {bad[0]}")
-                continue
-            text = "".join(map(chr, cps))
-            width = font.getlength(text)
-            if abs(width - one_glyph) > 0.5:
-                breaches.append(f"{where}: {code} ({label}) lays out {width / one_glyph:.1f} glyphs wide, not one")
-                continue
-            img = render(font, text)
-            if img.getbbox() is None:
-                breaches.append(f"{where}: {code} ({label}) renders empty (not in the font)")
+            second = entry.get("second")
+            if second is not None:
+                _, why = glyph(font, second, label, one_glyph)
+                if why:
+                    breaches.append(f"{where}: second: {why}")
+            img, why = glyph(font, code, label, one_glyph)
+            if why:
+                breaches.append(f"{where}: {why}")
                 continue
             rendered[(t, n)] = img
         for r in range(1, PICTURES // 4 + 1):

@@ -3,7 +3,9 @@
 - pictures.toml: which emoji each option card shows
   ([test1] img1 = { emoji = "1F339", label = "red rose" }, codepoints in hex
   joined by "-"), forty per test; an optional cover = "NAME" puts the emoji
-  in one of the drawings of cards.COVERS.
+  in one of the drawings of cards.COVERS, second = "CODEPOINTS" gives the
+  second emoji of a cover that draws one, and recolour = [FROM, TO, HUE]
+  turns the emoji's hues FROM..TO (degrees, wrapping past 360) to HUE.
 - rounds.toml: the round table (which picture and weight each of the four
   buttons of a round gets); the app keeps its own copy, this one feeds the
   contact sheets.
@@ -12,8 +14,9 @@
 """
 
 import tomllib
+from typing import NamedTuple
 
-from cards import COVERS
+from cards import COVERS, NEEDS_SECOND
 from common import ArtError, emoji
 
 TESTS = range(1, 5)
@@ -31,8 +34,26 @@ def _load(path):
         raise ArtError(f"{path}: not valid TOML: {e}") from None
 
 
+class Picture(NamedTuple):
+    """One option card of the plan."""
+    emoji: str
+    label: str
+    cover: str | None = None
+    second: str | None = None
+    recolour: tuple | None = None
+
+
+def _recolour(value, where):
+    ok = (isinstance(value, list) and len(value) == 3
+          and all(isinstance(v, (int, float)) and not isinstance(v, bool) and 0 <= v <= 360
+                  for v in value))
+    if not ok:
+        raise ArtError(f"{where}: recolour must be [FROM, TO, HUE], three hues in degrees 0 to 360")
+    return tuple(value)
+
+
 def load_pictures(path):
-    """{(test, picture): (codepoints, label, cover or None)} for all 160 cards."""
+    """{(test, picture): Picture} for all 160 cards."""
     doc = _load(path)
     plan = {}
     for t in TESTS:
@@ -53,10 +74,25 @@ def load_pictures(path):
             if cover is not None and cover not in COVERS:
                 raise ArtError(f"{path}: [test{t}] {key}: cover {cover!r} is not one of "
                                f"{', '.join(sorted(COVERS))}")
-            extra_keys = sorted(set(e) - {"emoji", "label", "cover"})
+            extra_keys = sorted(set(e) - set(Picture._fields))
             if extra_keys:
                 raise ArtError(f"{path}: [test{t}] {key} has unknown keys {', '.join(extra_keys)}")
-            plan[(t, n)] = (e["emoji"].strip(), e["label"], cover)
+            second = e.get("second")
+            if (second is not None) != (cover in NEEDS_SECOND):
+                raise ArtError(f"{path}: [test{t}] {key}: second is given with, and only with, "
+                               f"cover {' or '.join(sorted(NEEDS_SECOND))}")
+            if second is not None:
+                if not isinstance(second, str):
+                    raise ArtError(f"{path}: [test{t}] {key}: second must be a string of codepoints")
+                second = second.strip()
+                try:
+                    emoji(second)
+                except ArtError as err:
+                    raise ArtError(f"{path}: [test{t}] {key}: second: {err}") from None
+            hues = e.get("recolour")
+            if hues is not None:
+                hues = _recolour(hues, f"{path}: [test{t}] {key}")
+            plan[(t, n)] = Picture(e["emoji"].strip(), e["label"], cover, second, hues)
         extra = sorted(set(sec) - {f"img{n}" for n in PICTURES})
         if extra:
             raise ArtError(f"{path}: [test{t}] has unknown keys {', '.join(extra)}")

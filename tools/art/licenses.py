@@ -15,8 +15,8 @@ This file is written by the art generator (`bash tools/make_art.sh`); edit
 | `fonts/fnt_chuli.otf` | Kaushan Script | 2011 Pablo Impallari, Igino Marini | SIL Open Font License 1.1 | `fonts/KaushanScript-copyright.txt` |
 
 The same fonts are also drawn into pictures: Kaushan Script in
-`letras_portada1.png`, Comfortaa in `letras_portada2.png`,
-`link_app_promo1.png` and `link_app_promo2.png`.
+`letras_portada1.png`, Comfortaa in `link_app_promo1.png` and
+`link_app_promo2.png`.
 
 ## Emoji artwork (in pictures, the font itself is not shipped)
 

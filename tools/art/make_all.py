@@ -101,8 +101,8 @@ def run(a):
 
     pictures = {}
     card_images = {}
-    for (t, n), (code, _label, cover) in sorted(plan.items()):
-        card_images[(t, n)] = cards.make_card(t, n, code, cover)
+    for (t, n), pic in sorted(plan.items()):
+        card_images[(t, n)] = cards.make_card(t, n, pic.emoji, pic.cover, pic.second, pic.recolour)
         pictures[f"spr_test{t}_img{n}"] = card_images[(t, n)]
     pictures.update(hearts.make_all())
     pictures.update(thermo.make_all())

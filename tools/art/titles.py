@@ -1,15 +1,17 @@
-"""Splash lettering: letras_portada1 ("Vellaro") and letras_portada2 ("love tests").
+"""Splash lettering: letras_portada1 ("Vellaro") and, under it, letras_portada2, a wordless
+ornament (the splash is the same in every language, so it carries no words but the name).
 
-Both are seen over a near-black background: white faces with a crimson
-outline, a dark soft shadow and, for the name, a faint rose glow.
+Both are seen over a near-black background: the name a white face with a crimson outline,
+a dark soft shadow and a faint rose glow; the ornament a glossy heart between two small
+ones, on a hairline that fades out to either side.
 """
 
 from PIL import Image, ImageDraw
 
-from common import CRIMSON, WHITE, font, glow, mask_heart, over, vertical_gradient, with_mask
+from common import (CRIMSON, WHITE, font, glossy_heart, glow, intersect, mask_heart,
+                    mask_polyline, over, radial_mask, subtract, vertical_gradient, with_mask)
 
 NAME = "Vellaro"
-TAGLINE = "love tests"
 
 
 def _fit(path, text, max_w, max_h, start):
@@ -48,19 +50,31 @@ def letras_portada1(script_font):
     return _lettering(size, NAME, f, 6, (255, 214, 230), (4, 5), 3.5, halo=(255, 70, 140))
 
 
-def letras_portada2(title_font):
+def letras_portada2():
     size = (360, 60)
-    f = _fit(title_font, TAGLINE, 250, 40, 44)
-    img = _lettering(size, TAGLINE, f, 2, (255, 232, 240), (2, 3), 2.0)
-    # Two small hearts frame the tagline: a crimson one with a rose centre.
-    for cx in (30, 330):
-        over(img, with_mask(CRIMSON, mask_heart(size, cx, 31, 22, 20)))
-        over(img, with_mask((255, 120, 170), mask_heart(size, cx, 31, 17, 15)))
+    cx, cy = size[0] / 2, size[1] / 2
+    img = Image.new("RGBA", size, (0, 0, 0, 0))
+    # The hairline, brightest near the hearts and gone by the ends.
+    line = mask_polyline(size, [(16, cy), (size[0] - 16, cy)], 2.6)
+    fade = radial_mask(size, (cx, cy), 170, 255, 0, power=1.2)
+    line = intersect(line, fade)
+    line = subtract(line, mask_heart(size, cx, cy, 50, 46))
+    over(img, glow(line, 2.0, (0, 0, 0), 0.8), (1, 2))
+    over(img, with_mask((255, 196, 220), line))
+    for x, w in ((cx - 48, 18), (cx + 48, 18)):
+        over(img, glow(mask_heart(size, x, cy, w, w * 0.9), 2.0, (0, 0, 0), 0.8), (1, 2))
+        over(img, with_mask(CRIMSON, mask_heart(size, x, cy, w, w * 0.9)))
+        over(img, with_mask((255, 120, 170), mask_heart(size, x, cy, w - 5, (w - 5) * 0.9)))
+    heart, m = glossy_heart(size, cx, cy, 40, 36, (255, 132, 176), (196, 22, 86))
+    over(img, glow(m, 6, (255, 70, 140), 0.55))
+    over(img, glow(m, 2.0, (0, 0, 0), 0.8), (1, 2))
+    over(img, with_mask(CRIMSON, mask_heart(size, cx, cy, 44, 40)))
+    over(img, heart)
     return img
 
 
 def make_all(fonts):
     return {
         "letras_portada1": letras_portada1(fonts["chuli"]),
-        "letras_portada2": letras_portada2(fonts["titulo"]),
+        "letras_portada2": letras_portada2(),
     }
