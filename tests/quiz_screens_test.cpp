@@ -51,6 +51,18 @@ TEST(TestSelection, EntryShowsTheBannerMakesTheFourButtonsThenCountsTheVisit) {
   EXPECT_EQ(label[0].text.y, 670);
 }
 
+// A label with a "#" in it is drawn as it is, on one line: the plain style breaks at "\n" only.
+TEST(TestSelection, AHashInALabelIsDrawnNotALineBreak) {
+  Harness h;
+  ToTestSelection(h);
+  for (boton_chico* b : h.rt().all<boton_chico>()) b->texto = "Test #" + std::to_string(b->test_num);
+  h.Frame();
+  std::vector<std::string> drawn;
+  for (const auto& t : h.fp.canvas.texts())
+    if (t.text.font == "fnt_texto" && t.text.xscale == 0.7) drawn.push_back(t.text.text);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Test #1", "Test #2", "Test #3", "Test #4"}));
+}
+
 TEST(TestSelection, TheLastButtonTouchedBeforeTheSwitchDecides) {
   Harness h;
   ToTestSelection(h);
