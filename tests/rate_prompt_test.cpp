@@ -329,7 +329,11 @@ TEST(RatePrompt, ADarkeningTransitionIsHeldUntilItClosesThenSwitches) {
   ASSERT_TRUE(start_transition(v.rt(), room_test));
   v.Run(3);
   v.h.g().mostrar_ventana_votar = 6;
-  v.Back();  // the instructions' back key: the test selection at once, the transition still darkening
+  // The test selection made at once while the transition still darkens. The app's own back
+  // keys no longer do this (they are refused once the screen's transition darkens), but the
+  // prompt holds whatever transition it finds.
+  v.rt().GoToScreen(room_menu_tests);
+  v.Frame();
   ASSERT_EQ(v.rt().screen(), room_menu_tests);
   ASSERT_TRUE(v.open());
   const int held = v.rt().first<fade>()->a;
