@@ -16,7 +16,7 @@ constexpr const char* kFooter = R"(Examples:
   vellaro --headless --frames 130 --script docs/examples/menu.txt --trace /tmp/t.jsonl
                                 run without a window, write a trace
   vellaro --headless --frames 300 --verbose
-                                the same run's debug log on standard error (quiet without it)
+                                a run with its debug log on standard error (quiet without)
   vellaro --specimen /tmp/sheets
                                 write every interface text of each language as a picture
   vellaro --store-shots /tmp/store
@@ -79,7 +79,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
   auto* as = cli.add_option("--assets", assets, "the assets folder (default: next to the "
                                                 "executable, then the source tree)")
                  ->type_name("DIR");
-  auto* sp = cli.add_option("--specimen", specimen, "write DIR/texts_<code>.png and exit")
+  auto* sp = cli.add_option("--specimen", specimen, "write DIR/texts_<code>.png, say where, and exit")
                  ->type_name("DIR");
   auto* ss = cli.add_option("--store-shots", store_shots,
                             "play every screen of every language headless and write them at "
