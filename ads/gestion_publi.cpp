@@ -92,8 +92,9 @@ void gestion_publi::count_change() {
   contador_publi = c + 1;
 }
 
-// Every notification with a "type" is written to the log as JSON. One whose "type" is not text,
-// or a review result whose "success" is neither true nor false, gets a note and changes nothing.
+// Every notification with a "type" is written to the log as JSON. One whose "type" is not text
+// gets a note and changes nothing. A review succeeded only when its "success" is JSON true;
+// any other value ("true", 1, null) is a failure like false or none, with a note saying so.
 void gestion_publi::notification(const nlohmann::json& n) {
   if (!n.is_object() || !n.contains("type")) return;
   Log& log = pf().log;
@@ -101,8 +102,8 @@ void gestion_publi::notification(const nlohmann::json& n) {
   const bool review = kind.is_string() && kind.get<std::string>() == "ReviewResult";
   const nlohmann::json* success = n.contains("success") ? &n["success"] : nullptr;
   const bool odd_success = review && success != nullptr && !success->is_boolean();
-  if (review && !odd_success) {
-    if (success != nullptr && success->get<bool>()) {
+  if (review) {
+    if (success != nullptr && success->is_boolean() && success->get<bool>()) {
       log.Debug("Review Success");
     } else {
       pf().phone.OpenUrl(own_details_page(), "_blank", "resizable=0");
@@ -114,10 +115,8 @@ void gestion_publi::notification(const nlohmann::json& n) {
     log.Debug(sdk_name() + ": notification ignored: its \"type\" is not text");
     return;
   }
-  if (odd_success) {
-    log.Debug(sdk_name() + ": ReviewResult ignored: its \"success\" is neither true nor false");
-    return;
-  }
+  if (odd_success)
+    log.Debug(sdk_name() + ": ReviewResult taken as a failure: its \"success\" is neither true nor false");
   react(kind.get<std::string>());
 }
 

@@ -25,6 +25,12 @@ void overlay_button::create() {
   alpha = 0;
 }
 
+void overlay_button::press() {
+  if (acted_) return;
+  acted_ = true;
+  act();
+}
+
 void overlay_button::draw_gui(Canvas& c) {
   title_style(c, app().pen, x, y + 5, app().interface_text(label_key()), "fnt_titulo", 0.9, 3);
 }
@@ -39,7 +45,7 @@ void menu_votar::alarm(int n) {
   if (n == 0) activado = 1;
 }
 
-void menu_votar::press() { pf().phone.OpenUrl(own_details_page(), "_blank", "resizable=0"); }
+void menu_votar::act() { pf().phone.OpenUrl(own_details_page(), "_blank", "resizable=0"); }
 
 void menu_votar::press_anywhere() {
   if (activado == 1) rt().Destroy(this);
@@ -56,13 +62,13 @@ void menu_votar::destroy() {
   rt().ResumeAll();
 }
 
-void menu_mastests::press() {
+void menu_mastests::act() {
   pf().phone.OpenUrl(store_developer_page(), "_blank", "resizable=0");
 }
 
 // The share sheet gets the sentence and the store address on two lines: a real line break,
 // since "#" breaks a line only in the app's own drawn texts.
-void menu_compartir::press() {
+void menu_compartir::act() {
   pf().phone.ShareText(app().interface_text("txt_share_message") + "\n" + own_details_page());
 }
 

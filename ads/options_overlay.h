@@ -8,14 +8,20 @@ namespace vellaro {
 void open_options_overlay(Runtime& rt);
 
 // One of the three buttons: an invisible touch area 1.2 times as wide as its picture, a label
-// and an action.
+// and an action. The action runs once per opening: a second touch before the overlay is armed
+// (a double tap) would open the store page or the share sheet twice.
 class overlay_button : public AppObject {
  public:
   void create() override;
   void draw_gui(Canvas& c) override;
+  void press() final;
 
  protected:
   virtual const char* label_key() const = 0;
+  virtual void act() = 0;
+
+ private:
+  bool acted_ = false;
 };
 
 // Rate us; also carries the overlay's closing rules and arms them after five frames.
@@ -26,7 +32,6 @@ class menu_votar : public overlay_button {
 
   void create() override;
   void alarm(int n) override;
-  void press() override;
   void press_anywhere() override;
   void back() override;
   void destroy() override;
@@ -34,24 +39,23 @@ class menu_votar : public overlay_button {
 
  protected:
   const char* label_key() const override { return "txt_rate_us"; }
+  void act() override;
 };
 
 class menu_mastests : public overlay_button {
   VELLARO_KIND(menu_mastests)
- public:
-  void press() override;
 
  protected:
   const char* label_key() const override { return "txt_more_apps"; }
+  void act() override;
 };
 
 class menu_compartir : public overlay_button {
   VELLARO_KIND(menu_compartir)
- public:
-  void press() override;
 
  protected:
   const char* label_key() const override { return "txt_share_app"; }
+  void act() override;
 };
 
 }  // namespace vellaro

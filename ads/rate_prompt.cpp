@@ -8,11 +8,9 @@ namespace {
 
 // A visit opens the prompt once the counter has passed this.
 constexpr int kVisitsBefore = 5;
-// Each button's touch area is its cell of the window's lower band: 260 units wide, so Yes
-// ends and No begins at the divider x = 300.
-constexpr double kCellWidth = 260;
 
 }  // namespace
+
 
 void rate_prompt_trigger(Runtime& rt) {
   Storage& storage = rt.platform().storage;
@@ -57,7 +55,12 @@ void ventana_votame::destroy() {
 void prompt_button::create() {
   sprite = kind();
   alpha = 0;
-  if (auto size = pf().images.Size(*sprite); size && size->w > 0) xscale = kCellWidth / size->w;
+  // The invisible picture takes its cell's size; the cell itself is the touch area.
+  const TouchBox cell = *touch_box();
+  if (auto size = pf().images.Size(*sprite); size && size->w > 0 && size->h > 0) {
+    xscale = (cell.x2 - cell.x1) / size->w;
+    yscale = (cell.y2 - cell.y1) / size->h;
+  }
 }
 
 void prompt_button::draw_gui(Canvas& c) {

@@ -20,33 +20,41 @@ class ventana_votame : public AppObject {
   void destroy() override;
 };
 
-// Yes or No: an invisible touch area filling its cell of the window, with its label.
+// Yes or No: an invisible button whose touch area is its drawn cell of the window, with its
+// label centred on the button's position.
 class prompt_button : public AppObject {
  public:
   void create() override;
   void draw_gui(Canvas& c) override;
+  std::optional<TouchBox> touch_box() const override { return cell(); }
 
  protected:
   virtual const char* label_key() const = 0;
+  virtual const TouchBox& cell() const = 0;
   void close_prompt();
 };
 
+// The window's lower band is split at the divider x = 300 into the Yes and the No cell.
 class boton_sivota5 : public prompt_button {
   VELLARO_KIND(boton_sivota5)
  public:
+  static constexpr TouchBox kCell{28, 600, 300, 700};
   void press() override;
 
  protected:
   const char* label_key() const override { return "txt_yes"; }
+  const TouchBox& cell() const override { return kCell; }
 };
 
 class boton_novota5 : public prompt_button {
   VELLARO_KIND(boton_novota5)
  public:
+  static constexpr TouchBox kCell{300, 600, 570, 700};
   void press() override { close_prompt(); }
 
  protected:
   const char* label_key() const override { return "txt_no"; }
+  const TouchBox& cell() const override { return kCell; }
 };
 
 }  // namespace vellaro

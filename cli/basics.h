@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -13,22 +14,23 @@
 
 namespace vellaro::cli {
 
-// Debug lines to a file, or to standard error. A file that stops taking lines is remembered,
-// so the run can end as failed instead of losing the log unseen.
+// The debug log: to a file (--log), to standard error (--verbose), to both, or nowhere, which
+// is the default. A file that stops taking lines is remembered, so the run can end as failed
+// instead of losing the log unseen.
 class LineLog : public Log {
  public:
   LineLog() = default;
-  explicit LineLog(const std::string& path) : path_(path) {
+  explicit LineLog(const std::string& path) : LineLog(std::optional<std::string>(path), false) {}
+  LineLog(const std::optional<std::string>& path, bool to_stderr) : to_stderr_(to_stderr) {
+    if (!path) return;
+    path_ = *path;
     errno = 0;
-    file_.open(path, std::ios::trunc);
-    if (!file_) throw std::runtime_error("log file " + path + ": cannot write (" + Reason() + ")");
+    file_.open(path_, std::ios::trunc);
+    if (!file_) throw std::runtime_error("log file " + path_ + ": cannot write (" + Reason() + ")");
   }
   void Debug(const std::string& line) override {
-    if (!file_.is_open()) {
-      std::cerr << line << '\n';
-      return;
-    }
-    if (!failure_.empty()) return;
+    if (to_stderr_) std::cerr << line << '\n';
+    if (!file_.is_open() || !failure_.empty()) return;
     errno = 0;
     file_ << line << '\n' << std::flush;
     if (!file_) failure_ = "log file " + path_ + ": cannot write (" + Reason() + ")";
@@ -39,6 +41,7 @@ class LineLog : public Log {
  private:
   static std::string Reason() { return errno != 0 ? std::strerror(errno) : "write error"; }
 
+  bool to_stderr_ = false;
   std::string path_;
   std::ofstream file_;
   std::string failure_;

@@ -15,6 +15,8 @@ constexpr const char* kFooter = R"(Examples:
   vellaro                       open the window
   vellaro --headless --frames 130 --script docs/examples/menu.txt --trace /tmp/t.jsonl
                                 run without a window, write a trace
+  vellaro --headless --frames 300 --verbose
+                                a run with its debug log on standard error (quiet without)
   vellaro --specimen /tmp/sheets
                                 write every interface text of each language as a picture
   vellaro --store-shots /tmp/store
@@ -71,12 +73,13 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
   auto* ad = cli.add_option("--ads", ads, "JSON settings of the simulated ads service")
                  ->type_name("FILE");
   auto* tr = cli.add_option("--trace", trace, "write a JSON Lines trace to FILE")->type_name("FILE");
-  auto* lo = cli.add_option("--log", log, "the debug log file (default: standard error)")
+  auto* lo = cli.add_option("--log", log, "write the debug log to FILE (default: nowhere)")
                  ->type_name("FILE");
+  cli.add_flag("--verbose", o.verbose, "write the debug log to standard error (also with --log)");
   auto* as = cli.add_option("--assets", assets, "the assets folder (default: next to the "
                                                 "executable, then the source tree)")
                  ->type_name("DIR");
-  auto* sp = cli.add_option("--specimen", specimen, "write DIR/texts_<code>.png and exit")
+  auto* sp = cli.add_option("--specimen", specimen, "write DIR/texts_<code>.png, say where, and exit")
                  ->type_name("DIR");
   auto* ss = cli.add_option("--store-shots", store_shots,
                             "play every screen of every language headless and write them at "

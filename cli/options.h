@@ -16,6 +16,7 @@ struct Options {
   std::optional<std::string> ads;
   std::optional<std::string> trace;
   std::optional<std::string> log;
+  bool verbose = false;  // the debug log to standard error as well
   std::optional<std::string> assets;
   std::optional<std::string> specimen;
   std::optional<std::string> store_shots;

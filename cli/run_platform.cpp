@@ -15,7 +15,7 @@ const char* const kNoWindowHint =
 
 RunPlatform::RunPlatform(const Options& o, const std::string& assets, const sim::AdsSettings& ads) {
   try {
-    log_ = o.log ? std::make_unique<LineLog>(*o.log) : std::make_unique<LineLog>();
+    log_ = std::make_unique<LineLog>(o.log, o.verbose);
   } catch (const std::exception& e) {
     throw RunStop{4, e.what()};
   }

@@ -125,6 +125,7 @@ int WriteSpecimens(const std::string& assets_dir, const std::string& dir) {
     std::cerr << "vellaro: specimen folder " << dir << ": " << ec.message() << "\n";
     return 4;
   }
+  std::string names;
   for (auto code : kLanguages) {
     DrawSheet(*backend, *data, std::string(code));
     const std::string path = (std::filesystem::path(dir) / ("texts_" + std::string(code) + ".png")).string();
@@ -133,7 +134,9 @@ int WriteSpecimens(const std::string& assets_dir, const std::string& dir) {
       std::cerr << "vellaro: " << err << "\n";
       return 4;
     }
+    names += (names.empty() ? "" : ", ") + std::filesystem::path(path).filename().string();
   }
+  std::cout << "vellaro: " << std::size(kLanguages) << " specimen sheets in " << dir << ": " << names << "\n";
   return 0;
 }
 

@@ -35,4 +35,9 @@ bool start_transition(Runtime& rt, int screen) {
   return true;
 }
 
+bool screen_leaving(const Runtime& rt) {
+  const fade* f = rt.first<fade>();
+  return f != nullptr && f->dir == 1;
+}
+
 }  // namespace vellaro

@@ -20,4 +20,9 @@ class fade : public AppObject {
 // Starts a transition to `screen` unless one exists; true when it started one.
 bool start_transition(Runtime& rt, int screen);
 
+// Whether the screen showing is leaving: a transition exists that has not switched yet (it
+// still darkens, or is held by a dialog before its switch). What the screen would still do
+// by itself (switch at once, record an answer) would then land twice or on the wrong screen.
+bool screen_leaving(const Runtime& rt);
+
 }  // namespace vellaro

@@ -91,7 +91,7 @@ void body_style(Canvas& c, Pen& pen, double x, double y, const std::string& text
 
 void plain_text(Canvas& c, const Pen& pen, double x, double y, const std::string& text,
                 double scale) {
-  c.Text(copy_of(pen, x, y, hash_breaks(text), scale, scale, 0));
+  c.Text(copy_of(pen, x, y, text, scale, scale, 0));
 }
 
 void header_rule(Canvas& c) {

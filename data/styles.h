@@ -47,6 +47,7 @@ void body_style(Canvas& c, Pen& pen, double x, double y, const std::string& text
 extern const std::vector<Offset> kShadow3, kShadow2, kFace0, kShadowDouble, kFaceDouble;
 
 // One copy of the text in the pen's font, colour and alignment, with no outline or shadow.
+// Only "\n" breaks a line here: "#" is a line break of the outlined and body styles alone.
 void plain_text(Canvas& c, const Pen& pen, double x, double y, const std::string& text,
                 double scale);
 

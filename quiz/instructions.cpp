@@ -47,6 +47,11 @@ void main_instrucciones::tap_anywhere() {
   start_transition(rt(), room_test);
 }
 
-void main_instrucciones::back() { rt().GoToScreen(room_menu_tests); }
+// At once, also while the arriving transition clears; but once the tap's transition into
+// round 1 darkens, the test is under way and the key is refused like a second transition.
+void main_instrucciones::back() {
+  if (screen_leaving(rt())) return;
+  rt().GoToScreen(room_menu_tests);
+}
 
 }  // namespace vellaro

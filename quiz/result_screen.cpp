@@ -64,8 +64,11 @@ void main_resultado::tap_anywhere() {
   start_transition(rt(), room_menu_tests);
 }
 
+// At once, also while the arriving transition clears; refused while the tap's transition to
+// the test selection darkens, which arrives there by itself (one arrival, counted once).
 void main_resultado::back() {
   centre(app().pen);
+  if (screen_leaving(rt())) return;
   rt().GoToScreen(room_menu_tests);
 }
 

@@ -120,8 +120,14 @@ void check::step() {
   }
 }
 
+// A screen that is leaving (the back key in round 1, the back/exit button) takes its pending
+// answer with it: nothing is recorded and the round stays as it was.
 void check::alarm(int n) {
   if (n != 0) return;
+  if (screen_leaving(rt())) {
+    stop_pulses(rt());
+    return;
+  }
   app_globals& gl = g();
   if (gl.ronda >= 1 && gl.ronda <= 10) gl.puntos_test[static_cast<size_t>(gl.ronda - 1)] = gl.peso_imagen_select;
   gl.estado = "carga_pregunta";

@@ -187,4 +187,57 @@ TEST(AdsE2E, AWholeTestPreloadsOnTheNinthChangeAndShowsTheInterstitialOnTheRetur
   fs::remove_all(dir);
 }
 
+// Consent as the simulated service honours it, played through the app: the banner it asks for
+// before the form is answered is served non-personalised; the interstitial loaded after the
+// answer is personalised only after consent. Read from the drawn labels and the trace.
+TEST(AdsE2E, TheServiceServesNonPersonalisedBeforeTheAnswerAndAfterADecline) {
+  struct Case {
+    const char* answer;
+    std::string interstitial;  // its label as drawn
+    const char* type;          // the ad manager's consent type word at the end
+  };
+  const Case cases[] = {
+      {"decline", "Test Ad \xC2\xB7 interstitial\nnon-personalised", "DECLINED"},
+      {"consent", "Test Ad \xC2\xB7 interstitial", "PERSONALIZED"},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = fs::temp_directory_path() / ("vellaro_ads_e2e_consent_" + std::string(c.answer));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ostringstream s;
+    s << "40 ui " << c.answer << "\n"
+      << "110 drawlist " << (dir / "menu.jsonl").string() << "\n"  // the banner, loaded at 13
+      << "125 tap 300 700\n"
+      << "150 tap 300 500\n"
+      << "176 tap 300 600\n";
+    for (int r = 0; r < 10; ++r) s << 200 + 55 * r << " tap 155 450\n";
+    s << "780 tap 300 600\n"  // back to the test selection: the interstitial one frame after 789
+      << "791 drawlist " << (dir / "interstitial.jsonl").string() << "\n"
+      << "795 state\n";
+    RunOutput r = RunBinary(dir, s.str(), R"({"consent_status": 2, "delay": 5})", "");
+    auto texts = [&](const char* name) {
+      Strings out;
+      std::ifstream in(dir / name);
+      std::string line;
+      while (std::getline(in, line)) {
+        const json op = json::parse(line);
+        if (op.value("op", "") == "text" && op.value("text", "").rfind("Test Ad", 0) == 0) out.push_back(op["text"]);
+      }
+      return out;
+    };
+    EXPECT_EQ(texts("menu.jsonl"), Strings{"Test Ad \xC2\xB7 banner \xC2\xB7 non-personalised"}) << c.answer;
+    const Strings shown = texts("interstitial.jsonl");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), c.interstitial), shown.end()) << c.answer;
+    EXPECT_EQ(FramesOf(r, "InterstitialShow"), std::vector<long>{790}) << c.answer;
+    // The ad manager keeps its order: the banner before consent, nothing set after the form.
+    EXPECT_LT(FramesOf(r, "BannerCreate").at(0), FramesOf(r, "ConsentShow").at(0));
+    EXPECT_TRUE(FramesOf(r, "AdsSetNonPersonalized").empty()) << c.answer;
+    for (const auto& e : r.trace) {
+      if (!e.contains("state")) continue;
+      EXPECT_EQ(e["state"]["gestion_publi"]["type"], c.type) << c.answer;
+    }
+    fs::remove_all(dir);
+  }
+}
+
 }  // namespace

@@ -62,6 +62,8 @@ TEST(AdsNotifications, InitialisedCreatesTheBannerAndRequestsConsent) {
 
 TEST(AdsNotifications, ReviewResultLinesInOrder) {
   const std::string page = own_details_page();
+  const std::string kOddSuccess =
+      SdkLine(": ReviewResult taken as a failure: its \"success\" is neither true nor false");
   struct Case {
     json note;
     Strings calls, lines;
@@ -77,6 +79,16 @@ TEST(AdsNotifications, ReviewResultLinesInOrder) {
       {{{"type", "ReviewResult"}},
        {"OpenUrl(\"" + page + "\",\"_blank\",\"resizable=0\")"},
        {"Review Failed", SdkLine(": {\"type\":\"ReviewResult\"}")}},
+      // Only JSON true is a success: a text, a number or null fails the same way, with a note.
+      {{{"type", "ReviewResult"}, {"success", "true"}},
+       {"OpenUrl(\"" + page + "\",\"_blank\",\"resizable=0\")"},
+       {"Review Failed", SdkLine(": {\"success\":\"true\",\"type\":\"ReviewResult\"}"), kOddSuccess}},
+      {{{"type", "ReviewResult"}, {"success", 1}},
+       {"OpenUrl(\"" + page + "\",\"_blank\",\"resizable=0\")"},
+       {"Review Failed", SdkLine(": {\"success\":1,\"type\":\"ReviewResult\"}"), kOddSuccess}},
+      {{{"type", "ReviewResult"}, {"success", nullptr}},
+       {"OpenUrl(\"" + page + "\",\"_blank\",\"resizable=0\")"},
+       {"Review Failed", SdkLine(": {\"success\":null,\"type\":\"ReviewResult\"}"), kOddSuccess}},
   };
   for (const Case& c : cases) {
     Harness h;
@@ -236,9 +248,6 @@ TEST(AdsNotifications, OddShapesAreLoggedAndChangeNothing) {
       {{{"type", {{"name", "AdsInitialized"}}}},
        {SdkLine(": {\"type\":{\"name\":\"AdsInitialized\"}}"),
         SdkLine(": notification ignored: its \"type\" is not text")}},
-      {{{"type", "ReviewResult"}, {"success", "true"}},
-       {SdkLine(": {\"success\":\"true\",\"type\":\"ReviewResult\"}"),
-        SdkLine(": ReviewResult ignored: its \"success\" is neither true nor false")}},
       {{{"type", "NoSuchKind"}, {"x", 1}}, {SdkLine(": {\"type\":\"NoSuchKind\",\"x\":1}")}},
       {{{"type", "Banner\xff"}}, {SdkLine(": {\"type\":\"Banner\xEF\xBF\xBD\"}")}},
   };

@@ -153,23 +153,41 @@ void GoTo(Harness& h, int s) {
   h.Frame();
 }
 
-TEST(ImmediateBack, InstructionsAndResultLeaveAtOnceAndTheRunningTransitionGoesOn) {
+// The instructions' and the result's back key switch at once while a transition clears over
+// them, and that transition goes on clearing over the test selection, uncounted; while one
+// darkens to leave them the key is refused, and the transition switches to its own target.
+TEST(ImmediateBack, InstructionsAndResultLeaveAtOnceUnlessTheirTransitionDarkens) {
   for (int screen : {room_instrucciones, room_resultado}) {
-    Harness h;
-    GoTo(h, screen);
-    ASSERT_EQ(h.rt().screen(), screen);
-    start_transition(h.rt(), room_test);
-    h.Run(3);  // the transition darkens
-    int before = h.rt().first<gestion_publi>()->contador_publi;
-    h.Back();
-    EXPECT_EQ(h.rt().screen(), room_menu_tests);
-    EXPECT_TRUE(h.rt().exists<fade>());
-    EXPECT_EQ(h.rt().first<gestion_publi>()->contador_publi, before);
-    EXPECT_EQ(h.rt().first<fade>()->a, 4);
-    h.Run(6);  // transition frame 10: full black, it switches to its own target
-    EXPECT_EQ(h.rt().screen(), room_test);
-    h.Frame();
-    EXPECT_EQ(h.rt().first<gestion_publi>()->contador_publi, before + 1);
+    for (bool darkening : {true, false}) {
+      Harness h;
+      GoTo(h, screen);
+      ASSERT_EQ(h.rt().screen(), screen);
+      // Darkening: a transition leaving for round 1. Clearing: one that has made the screen anew.
+      start_transition(h.rt(), darkening ? room_test : screen);
+      if (!darkening) {
+        h.Run(10);
+        ASSERT_EQ(h.rt().first<fade>()->dir, -1);
+      }
+      h.Run(3);
+      int before = h.rt().first<gestion_publi>()->contador_publi;
+      const int a = h.rt().first<fade>()->a;
+      h.Back();
+      EXPECT_EQ(h.rt().screen(), darkening ? screen : room_menu_tests) << screen << darkening;
+      ASSERT_TRUE(h.rt().exists<fade>());
+      EXPECT_EQ(h.rt().first<fade>()->a, darkening ? a + 1 : a - 1);
+      EXPECT_EQ(h.rt().first<gestion_publi>()->contador_publi, before);
+      if (darkening) {
+        h.Run(6);  // transition frame 10: full black, it switches to its own target
+        EXPECT_EQ(h.rt().screen(), room_test);
+        h.Frame();
+        EXPECT_EQ(h.rt().first<gestion_publi>()->contador_publi, before + 1);
+      } else {
+        h.Run(12);
+        EXPECT_FALSE(h.rt().exists<fade>());
+        EXPECT_EQ(h.rt().screen(), room_menu_tests);
+        EXPECT_EQ(h.rt().first<gestion_publi>()->contador_publi, before);
+      }
+    }
   }
 }
 

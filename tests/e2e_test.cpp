@@ -207,6 +207,53 @@ TEST_F(E2E, SpecimenWritesSixSheets) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status;
 }
 
+// Quiet by default: nothing on standard output or error unless asked for or something is
+// wrong; the debug log (with the device id) goes to --log, to standard error with --verbose.
+TEST_F(E2E, ARunPrintsNothingUnlessAskedFor) {
+  const std::string id = "0123456789ABCDEF0123456789ABCDEF";
+  const std::string log = (dir / "debug.log").string(), sheets = (dir / "sheets").string();
+  // A window too (no sound card here: the dummy sound driver keeps the sound library's own
+  // complaints out of what is checked).
+  const std::string window =
+      "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy ";
+  struct Case {
+    std::string env, args;
+    bool log_on_stderr, log_in_file;
+    std::string out;  // standard output, whole
+  };
+  const Case cases[] = {
+      {"", "--headless --frames 20", false, false, ""},
+      {window, "--frames 20", false, false, ""},
+      {"", "--headless --frames 20 --verbose", true, false, ""},
+      {"", "--headless --frames 20 --log " + log, false, true, ""},
+      {"", "--headless --frames 20 --log " + log + " --verbose", true, true, ""},
+      {"", "--specimen " + sheets, false, false,
+       "vellaro: 6 specimen sheets in " + sheets +
+           ": texts_es.png, texts_tr.png, texts_fr.png, texts_it.png, texts_pt.png, texts_en.png\n"},
+  };
+  auto read = [](const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  for (const Case& c : cases) {
+    fs::remove(log);
+    const std::string cmd = c.env + VELLARO_TEST_BINARY + " --storage " + (dir / "store").string() +
+                            " --device-id " + id + " " + c.args + " >" + (dir / "out.txt").string() + " 2>" +
+                            (dir / "err.txt").string();
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.args << "\n" << read(dir / "err.txt");
+    const std::string out = read(dir / "out.txt"), err = read(dir / "err.txt");
+    EXPECT_EQ(out, c.out) << c.args;
+    const std::string lines = "Iniciamos publicidad\nEl id de telefono es: " + id + "\n";
+    EXPECT_EQ(err, c.log_on_stderr ? lines : "") << c.args;
+    EXPECT_EQ(fs::exists(log), c.log_in_file) << c.args;
+    if (!c.log_in_file) continue;
+    EXPECT_EQ(read(log), lines) << c.args;
+  }
+}
+
 TEST_F(E2E, EveryNumberIsStrictAndItsRangeIsNamed) {
   const std::pair<const char*, const char*> cases[] = {
       {"--frames 0", "--frames: expected a whole number from 1 to 1000000000, got \"0\""},

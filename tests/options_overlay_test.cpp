@@ -124,6 +124,58 @@ TEST(OptionsOverlay, ArmedFromTheFifthFrame) {
   }
 }
 
+// A double tap before the overlay is armed acts once per button; each opening starts afresh.
+TEST(OptionsOverlay, OneActionPerButtonPerOpening) {
+  const std::string dev = "OpenUrl(\"" + store_developer_page() + "\",\"_blank\",\"resizable=0\")";
+  const std::string own = "OpenUrl(\"" + own_details_page() + "\",\"_blank\",\"resizable=0\")";
+  const std::string share = "ShareText(\"I found the best love calculator!#" + own_details_page() + "\")";
+  struct Touch {
+    int frame;  // frames after the opening frame
+    double y;   // on the centre line: 240 rate, 440 more apps, 640 share
+  };
+  struct Case {
+    std::vector<Touch> touches;
+    Strings actions;  // OpenUrl and ShareText calls, in order
+    bool still_open;
+  };
+  const Case cases[] = {
+      {{{1, 440}, {2, 440}}, {dev}, true},
+      {{{3, 640}, {4, 640}}, {share}, true},
+      {{{2, 240}, {3, 240}, {4, 240}}, {own}, true},
+      {{{1, 240}, {5, 240}}, {own}, false},  // armed: the second touch only closes
+      {{{2, 440}, {3, 240}, {4, 640}}, {dev, own, share}, true},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    ReadyMenu(h);
+    h.Tap(kIconX, kIconY);
+    size_t mark = h.calls().size();
+    int at = 0;
+    for (const Touch& t : c.touches) {
+      h.Run(t.frame - at - 1);
+      h.Tap(300, t.y);
+      at = t.frame;
+    }
+    Strings actions;
+    for (const auto& call : h.CallsSince(mark))
+      if (call.rfind("OpenUrl", 0) == 0 || call.rfind("ShareText", 0) == 0) actions.push_back(call);
+    EXPECT_EQ(actions, c.actions) << c.touches.size() << " touches from frame " << c.touches[0].frame;
+    EXPECT_EQ(open(h), c.still_open);
+  }
+  // Closed by the back key and opened again, the same button acts again.
+  Harness h;
+  ReadyMenu(h);
+  for (int opening = 0; opening < 2; ++opening) {
+    h.Tap(kIconX, kIconY);
+    h.Tap(300, 440);
+    h.Tap(300, 440);
+    h.Back();
+    ASSERT_FALSE(open(h));
+    h.Run(25);  // the menu's input is enabled again after the overlay's closing
+  }
+  EXPECT_EQ(h.fp.services.log.count_of("OpenUrl"), 2u);
+}
+
 TEST(OptionsOverlay, TheBackKeyClosesAtOnceAndDoesNotReachTheScreen) {
   for (int after : {0, 1, 7}) {
     Harness h;

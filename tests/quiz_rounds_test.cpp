@@ -212,8 +212,8 @@ TEST(RoundScreen, BackKeyWaitsForAPendingAnswer) {
   EXPECT_EQ(h.g().ronda, 5);
   EXPECT_EQ(h.rt().first<main_test>()->txt_ronda, 5);
 
-  // Round 1 keeps its row: it leaves, and the check mark's alarm records the answer but
-  // starts no second transition; the test selection is where the user lands.
+  // Round 1 keeps its row: it leaves, and the check mark's alarm starts no second transition
+  // (nor records the answer: below); the test selection is where the user lands.
   Harness one;
   ReadyRound1(one);
   auto [x1, y1] = Option(one.rt(), 1);
@@ -230,6 +230,42 @@ TEST(RoundScreen, BackKeyWaitsForAPendingAnswer) {
   one.Run(30);
   EXPECT_EQ(one.rt().screen(), room_menu_tests);
   EXPECT_FALSE(one.rt().exists<fade>());
+}
+
+// A check mark whose screen is leaving records nothing: no slot written, the round as it was,
+// whether the back key of round 1 or the back/exit button of any round leaves.
+TEST(RoundScreen, APendingAnswerLeavesWithItsScreen) {
+  enum Leave { back_key, exit_button };
+  struct Case {
+    int round;
+    Leave leave;
+  };
+  for (const Case& c : {Case{1, back_key}, Case{1, exit_button}, Case{4, exit_button}}) {
+    const std::string what = "round " + std::to_string(c.round) + (c.leave == back_key ? ", back key" : ", button");
+    Harness h;
+    ReadyRound1(h);
+    for (int r = 1; r < c.round; ++r) Answer(h, 1);
+    ASSERT_EQ(h.g().ronda, c.round);
+    const auto slots = h.g().puntos_test;
+    const int slot = c.round - 1;
+    h.g().puntos_test[static_cast<size_t>(slot)] = 9;  // what an earlier test left there
+    auto [x, y] = Option(h.rt(), OptionOfWeight(h, 3));
+    h.Tap(x, y);
+    h.Run(25);  // the check mark fires five frames from now, before the switch
+    if (c.leave == back_key)
+      h.Back();
+    else
+      h.Tap(48, 48);
+    ASSERT_TRUE(h.rt().exists<fade>()) << what;
+    h.Run(9);
+    EXPECT_EQ(h.rt().screen(), room_menu_tests) << what;
+    EXPECT_EQ(h.g().ronda, c.round) << what;
+    EXPECT_EQ(h.g().puntos_test[static_cast<size_t>(slot)], 9) << what;
+    for (size_t i = 0; i < slots.size(); ++i) {
+      if (static_cast<int>(i) == slot) continue;
+      EXPECT_EQ(h.g().puntos_test[i], slots[i]) << what << ", slot " << i;
+    }
+  }
 }
 
 TEST(RoundScreen, QuestionTitleAndCounterAreDrawnInTheirStyles) {

@@ -51,6 +51,18 @@ TEST(TestSelection, EntryShowsTheBannerMakesTheFourButtonsThenCountsTheVisit) {
   EXPECT_EQ(label[0].text.y, 670);
 }
 
+// A label with a "#" in it is drawn as it is, on one line: the plain style breaks at "\n" only.
+TEST(TestSelection, AHashInALabelIsDrawnNotALineBreak) {
+  Harness h;
+  ToTestSelection(h);
+  for (boton_chico* b : h.rt().all<boton_chico>()) b->texto = "Test #" + std::to_string(b->test_num);
+  h.Frame();
+  std::vector<std::string> drawn;
+  for (const auto& t : h.fp.canvas.texts())
+    if (t.text.font == "fnt_texto" && t.text.xscale == 0.7) drawn.push_back(t.text.text);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Test #1", "Test #2", "Test #3", "Test #4"}));
+}
+
 TEST(TestSelection, TheLastButtonTouchedBeforeTheSwitchDecides) {
   Harness h;
   ToTestSelection(h);
@@ -268,6 +280,68 @@ TEST(Result, TapsLeaveAfterThirtyFramesNotOnTheIconAndTheBackKeyAtOnce) {
   b.Run(2);
   EXPECT_EQ(b.rt().first<gestion_publi>()->contador_publi, count);
   EXPECT_EQ(b.app->context().pen.halign, HAlign::center);
+}
+
+// The instructions' and the result's back key switch at once, also while the arriving
+// transition clears; once the screen's own tap has started the transition that leaves it, the
+// key is refused and that transition arrives alone: one switch, one entry.
+TEST(QuizBackKey, RefusedOnceTheLeavingTransitionDarkens) {
+  enum Screen { instructions, result };
+  struct Case {
+    Screen screen;
+    int back_at;  // frame of the leaving transition in which the key comes; 0: none started
+  };
+  const Case cases[] = {{instructions, 1}, {instructions, 2}, {instructions, 9},
+                        {result, 1},       {result, 5},       {result, 9}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.screen == instructions ? "instructions" : "result") +
+                             ", frame " + std::to_string(c.back_at);
+    Harness h;
+    if (c.screen == instructions) {
+      ToInstructions(h, 3);
+      h.Run(14);
+    } else {
+      ToResult(h, 20);
+      h.Run(30);
+    }
+    const int visits = h.g().mostrar_ventana_votar;
+    const int count = h.rt().first<gestion_publi>()->contador_publi;
+    size_t mark = h.calls().size();
+    if (c.back_at == 1) {
+      h.Frame({{InputEvent::Type::down, 300, 600}, {InputEvent::Type::up, 300, 600}, {InputEvent::Type::back}});
+    } else {
+      h.Tap(300, 600);
+      h.Run(c.back_at - 2);
+      h.Back();
+    }
+    ASSERT_TRUE(h.rt().exists<fade>()) << what;
+    h.Run(10 - c.back_at);  // the transition's tenth frame: the switch
+    h.Frame();              // the new screen's first frame: the change is counted
+    const auto since = h.CallsSince(mark);
+    const auto switches = std::count_if(since.begin(), since.end(),
+                                        [](const std::string& s) { return s.rfind("switch(", 0) == 0; });
+    EXPECT_EQ(switches, 1) << what;
+    EXPECT_EQ(h.rt().first<gestion_publi>()->contador_publi, count + 1) << what;
+    if (c.screen == instructions) {
+      EXPECT_EQ(h.rt().screen(), room_test) << what;
+      EXPECT_EQ(h.g().num_test, 3) << what;
+      EXPECT_EQ(h.g().ronda, 1) << what;
+      EXPECT_EQ(std::count(since.begin(), since.end(), "BannerShow()"), 0) << what;
+    } else {
+      EXPECT_EQ(h.rt().screen(), room_menu_tests) << what;
+      EXPECT_EQ(h.g().mostrar_ventana_votar, visits + 1) << what;
+      EXPECT_EQ(std::count(since.begin(), since.end(), "BannerShow()"), 1) << what;
+    }
+  }
+}
+
+TEST(QuizBackKey, StillAtOnceWhileTheArrivingTransitionClears) {
+  Harness h;
+  ToInstructions(h, 1);  // the arriving transition clears for ten more frames
+  h.Run(3);
+  ASSERT_TRUE(h.rt().exists<fade>());
+  h.Back();
+  EXPECT_EQ(h.rt().screen(), room_menu_tests);
 }
 
 TEST(Result, BandTextsInterleaveLeftAlignedAndTheRuleComesLast) {

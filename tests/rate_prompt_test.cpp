@@ -198,6 +198,39 @@ TEST(RatePrompt, YesRequestsTheReviewAndLeavesTheMarkerNoOnlyCloses) {
   }
 }
 
+// The touch areas are the drawn cells: Yes x 28 to 300, No x 300 to 570, both y 600 to 700,
+// the far edges excluded as a picture's box excludes them.
+TEST(RatePrompt, TheTouchAreasAreTheDrawnCells) {
+  enum Answer { none, yes, no };
+  struct Case {
+    double x, y;
+    Answer answer;
+  };
+  const Case cases[] = {
+      // Yes: each edge just inside, then just outside.
+      {28, 650, yes}, {27.5, 650, none}, {299.5, 650, yes}, {164, 600, yes}, {164, 599.5, none},
+      {164, 699.5, yes}, {164, 700, none}, {28, 600, yes}, {299.5, 699.5, yes},
+      // What the old touch area got wrong: near the cell's edges, and below the panel.
+      {34, 605, yes}, {170, 705, none}, {40, 709, none},
+      // No.
+      {300, 650, no}, {569.5, 650, no}, {570, 650, none}, {435, 600, no}, {435, 599.5, none},
+      {435, 699.5, no}, {435, 700, none}, {565, 605, no}, {430, 705, none},
+      // The window above the band.
+      {300, 450, none}, {164, 590, none},
+  };
+  for (const Case& c : cases) {
+    Visits v;
+    v.ReadyMenu();
+    v.OpenAtOnce();
+    ASSERT_TRUE(v.open());
+    v.Run(2);
+    v.Tap(c.x, c.y);
+    EXPECT_EQ(v.open(), c.answer == none) << c.x << "," << c.y;
+    EXPECT_EQ(v.h.fp.services.log.count_of("RequestReview"), c.answer == yes ? 1u : 0u) << c.x << "," << c.y;
+    EXPECT_EQ(v.h.fp.services.files.count("ry.dat"), c.answer == yes ? 1u : 0u) << c.x << "," << c.y;
+  }
+}
+
 TEST(RatePrompt, AfterNoItComesBackOnTheSeventhVisit) {
   Visits v;
   v.ReadyMenu();
@@ -296,7 +329,11 @@ TEST(RatePrompt, ADarkeningTransitionIsHeldUntilItClosesThenSwitches) {
   ASSERT_TRUE(start_transition(v.rt(), room_test));
   v.Run(3);
   v.h.g().mostrar_ventana_votar = 6;
-  v.Back();  // the instructions' back key: the test selection at once, the transition still darkening
+  // The test selection made at once while the transition still darkens. The app's own back
+  // keys no longer do this (they are refused once the screen's transition darkens), but the
+  // prompt holds whatever transition it finds.
+  v.rt().GoToScreen(room_menu_tests);
+  v.Frame();
   ASSERT_EQ(v.rt().screen(), room_menu_tests);
   ASSERT_TRUE(v.open());
   const int held = v.rt().first<fade>()->a;

@@ -433,11 +433,11 @@ TEST_F(SimAdsTest, TheBannerIsDrawnOnlyWhenLoadedAndNotHidden) {
   ads.BannerCreate(6, true);
   EXPECT_THAT(Texts(), IsEmpty()) << "still loading";
   Run(1, 3);
-  EXPECT_THAT(Texts(), ElementsAre(kBannerLabel));
+  EXPECT_THAT(Texts(), ElementsAre(BannerLabel(false)));
   ads.BannerHide();
   EXPECT_THAT(Texts(), IsEmpty());
   ads.BannerShow();
-  EXPECT_THAT(Texts(), ElementsAre(kBannerLabel));
+  EXPECT_THAT(Texts(), ElementsAre(BannerLabel(false)));
 }
 
 TEST_F(SimAdsTest, TheBannerLiesAlongTheBottomInTheTextFont) {
@@ -450,7 +450,7 @@ TEST_F(SimAdsTest, TheBannerLiesAlongTheBottomInTheTextFont) {
     EXPECT_GE(std::min(o.y1, o.y2), 986) << o.kind;
     EXPECT_LE(std::max(o.y1, o.y2), 1080) << o.kind;
   }
-  const auto* label = c.FindText(kBannerLabel);
+  const auto* label = c.FindText(BannerLabel(false));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->font, "fnt_texto");
   EXPECT_EQ(c.ops.front().kind, "rect");
@@ -464,7 +464,7 @@ TEST_F(SimAdsTest, ABannerHiddenWhileLoadingStaysHiddenOnceLoaded) {
   EXPECT_TRUE(notes.Empty());
   EXPECT_THAT(Texts(), IsEmpty());
   ads.BannerShow();
-  EXPECT_THAT(Texts(), ElementsAre(kBannerLabel));
+  EXPECT_THAT(Texts(), ElementsAre(BannerLabel(false)));
 }
 
 TEST_F(SimAdsTest, AFailedBannerIsNeverDrawn) {
@@ -482,7 +482,7 @@ TEST_F(SimAdsTest, InManualModeACreatedBannerIsThereAtOnce) {
   s.manual = true;
   ads.Apply(s);
   ads.BannerCreate(6, true);
-  EXPECT_THAT(Texts(), ElementsAre(kBannerLabel));
+  EXPECT_THAT(Texts(), ElementsAre(BannerLabel(false)));
   ads.BannerHide();
   EXPECT_THAT(Texts(), IsEmpty());
   EXPECT_TRUE(notes.Empty());
@@ -494,7 +494,7 @@ TEST_F(SimAdsTest, ScreensAreDrawnOverTheBannerFormOverInterstitial) {
   ads.InterstitialLoad();
   ads.InterstitialShow();
   ads.ConsentShow();
-  EXPECT_THAT(Texts(), ElementsAre(kBannerLabel, kInterstitialLabel, "X", "Test consent form",
+  EXPECT_THAT(Texts(), ElementsAre(BannerLabel(false), InterstitialLabel(false), "X", "Test consent form",
                                    ::testing::_, "Consent", "Do not consent"));
   // The form on top takes the touch on the spot of the close control without closing.
   EXPECT_TRUE(ads.OnInput(Touch(InputEvent::Type::down, kCloseBox)));
@@ -513,6 +513,69 @@ TEST_F(SimAdsTest, TheFormsButtonsAreDrawnWhereTheyAreTouched) {
     EXPECT_TRUE(kConsentFormBox.Contains(box.x1, box.y1) &&
                 kConsentFormBox.Contains(box.x2, box.y2));
   }
+}
+
+// Consent as a real service honours it: what is served depends on what was known when it
+// loaded. The app asks for the banner before consent is settled (and may create it anew later);
+// the interstitial loads later still.
+TEST_F(SimAdsTest, PersonalisedAdvertsOnlyOnceConsentIsKnownAndAllowsThem) {
+  enum Answer { none, consent, decline };
+  struct Case {
+    const char* what;
+    int status, type;      // the settings' consent codes
+    bool update_fails;     // "consent-update" in "fail"
+    Answer answer;         // the form's answer, when the form is asked for
+    bool non_personalized; // the app calls AdsSetNonPersonalized(true)
+    bool personalised;     // the banner created anew and the interstitial, after all that
+  };
+  const Case cases[] = {
+      {"not required", 1, 0, false, none, false, true},
+      {"not required, type non-personalised", 1, 1, false, none, false, false},
+      {"form declined", 2, 0, false, decline, false, false},
+      {"form consented", 2, 0, false, consent, false, true},
+      {"form left unanswered", 2, 0, false, none, false, false},
+      {"update failed", 1, 0, true, none, true, false},
+      {"unknown status", 0, 0, false, none, false, false},
+      {"consented, then asked for non-personalised", 2, 0, false, consent, true, false},
+  };
+  for (const Case& c : cases) {
+    AdsSettings s = Delay(3);
+    s.consent_status = c.status;
+    s.consent_type = c.type;
+    if (c.update_fails) s.fail = {"consent-update"};
+    SimAds a{notes, log, s};
+    a.BannerCreate(6, true);
+    a.ConsentRequestInfoUpdate(3);
+    EXPECT_FALSE(a.ServesPersonalised()) << c.what << ": before the update's answer";
+    for (long f = 1; f <= 3; ++f) a.Tick(f);  // the banner loads as the update answers
+    EXPECT_FALSE(a.BannerPersonalised()) << c.what << ": asked for before the answer was known";
+    if (c.answer != none) {
+      a.ConsentShow();
+      ASSERT_TRUE(a.Ui(c.answer == consent ? "consent" : "decline", nullptr));
+    }
+    if (c.non_personalized) a.AdsSetNonPersonalized(true);
+    a.BannerCreate(6, true);
+    a.InterstitialLoad();
+    for (long f = 4; f <= 6; ++f) a.Tick(f);
+    a.InterstitialShow();
+    EXPECT_EQ(a.ServesPersonalised(), c.personalised) << c.what;
+    EXPECT_EQ(a.BannerPersonalised(), c.personalised) << c.what;
+    ASSERT_TRUE(a.InterstitialShowing()) << c.what;
+    EXPECT_EQ(a.InterstitialPersonalised(), c.personalised) << c.what;
+    a.BannerShow();
+    RecordingCanvas canvas;
+    a.Draw(canvas);
+    EXPECT_NE(canvas.FindText(BannerLabel(c.personalised)), nullptr) << c.what;
+    EXPECT_NE(canvas.FindText(InterstitialLabel(c.personalised)), nullptr) << c.what;
+    notes.Drain();
+  }
+}
+
+TEST(SimAdsLabels, SayNonPersonalisedWhenTheyAre) {
+  EXPECT_EQ(BannerLabel(true), "Test Ad \xC2\xB7 banner");
+  EXPECT_EQ(BannerLabel(false), "Test Ad \xC2\xB7 banner \xC2\xB7 non-personalised");
+  EXPECT_EQ(InterstitialLabel(true), "Test Ad \xC2\xB7 interstitial");
+  EXPECT_EQ(InterstitialLabel(false), "Test Ad \xC2\xB7 interstitial\nnon-personalised");
 }
 
 TEST_F(SimAdsTest, AWholeAutoRunWritesNothingToTheAppsLog) {

@@ -41,6 +41,19 @@ TEST(DrawTextOutline, HashBreaksALineLikeNewline) {
   for (const auto& op : c.texts()) EXPECT_EQ(op.text.text, "one\ntwo");
 }
 
+// "#" breaks a line in the outlined and body styles only; the plain style draws it.
+TEST(PlainText, OneCopyThatKeepsItsHash) {
+  RecordingCanvas c;
+  Pen pen;
+  pen.font = "fnt_texto";
+  pen.color = kBlack;
+  plain_text(c, pen, 300, 330, "Test #1\nof four", 0.7);
+  auto t = c.texts();
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].text.text, "Test #1\nof four");
+  EXPECT_EQ(t[0].text.color, kBlack);
+}
+
 TEST(TitleStyle, ThirtyNineDrawsRing1Copy1Ring2Copy2ThenTheGradientFace) {
   RecordingCanvas c;
   Pen pen;

@@ -1,13 +1,15 @@
 // Runs inside vellaro.js before the app: the command line from the page's address, the storage
 // folder kept in IndexedDB (loaded before main runs) and the browser's back as the app's back key.
 (function () {
-  // Address options for testing and for translators: ?lang=tr&seed=1&frames=120&trace=1.
+  // Address options for testing and for translators: ?lang=tr&seed=1&frames=120&trace=1, and
+  // ?verbose=1 for the debug log in the console.
   var args = ['--assets', '/assets'];
   var query = new URLSearchParams(location.search);
   ['lang', 'seed', 'frames', 'device-id'].forEach(function (name) {
     if (query.has(name)) args.push('--' + name, query.get(name));
   });
   if (query.get('trace') === '1') args.push('--trace', '/trace.jsonl');
+  if (query.get('verbose') === '1') args.push('--verbose');
   Module['arguments'] = args;
 
   // Must match kStorageFolder in platform/sdl/web_browser.h.

@@ -11,6 +11,11 @@ namespace vellaro {
 class Canvas;
 class Runtime;
 
+// A touch area in GUI units, half-open like a picture's box: x1 <= x < x2, y1 <= y < y2.
+struct TouchBox {
+  double x1, y1, x2, y2;
+};
+
 // Declares a kind's name, used by lookups by kind, ResumeKind and the trace.
 #define VELLARO_KIND(name)                                         \
  public:                                                           \
@@ -44,6 +49,10 @@ class Object {
   virtual void back() {}
   virtual void destroy() {}
   virtual void notification(const nlohmann::json& n) { (void)n; }
+
+  // The touch area when it is not the picture's box at the object's position: an invisible
+  // button that fills a drawn cell whose centre is not the object's own. Still needs a picture.
+  virtual std::optional<TouchBox> touch_box() const { return std::nullopt; }
 
   // The kind's own fields, by their names, for the trace.
   virtual nlohmann::json fields() const { return nlohmann::json::object(); }

@@ -72,6 +72,7 @@ bool Runtime::OnImage(const Object& o, double px, double py) const {
   if (!o.sprite) return false;
   auto size = platform_.images.Size(*o.sprite);
   if (!size) return false;
+  if (const auto box = o.touch_box()) return px >= box->x1 && px < box->x2 && py >= box->y1 && py < box->y2;
   double hw = std::abs(size->w * o.xscale) / 2, hh = std::abs(size->h * o.yscale) / 2;
   // Half-open: a w-pixel picture covers exactly w units.
   return px >= o.x - hw && px < o.x + hw && py >= o.y - hh && py < o.y + hh;

@@ -34,6 +34,14 @@ void Frame(Canvas& c, const Box& b, double width, Color col) {
 
 }  // namespace
 
+std::string BannerLabel(bool personalised) {
+  return personalised ? std::string(kBannerLabel) : std::string(kBannerLabel) + " \xC2\xB7 " + kNonPersonalised;
+}
+
+std::string InterstitialLabel(bool personalised) {
+  return personalised ? std::string(kInterstitialLabel) : std::string(kInterstitialLabel) + "\n" + kNonPersonalised;
+}
+
 SimAds::SimAds(Notifications& notes, Log& log, AdsSettings settings)
     : notes_(notes), log_(log), settings_(std::move(settings)), answers_(notes) {}
 
@@ -53,22 +61,44 @@ void SimAds::BannerCreate(int /*size*/, bool /*bottom*/) {
   if (settings_.manual) {
     // Nobody answers in manual mode; the banner is there at once so BannerShow can show it.
     banner_loaded_ = !fails;
+    banner_personalised_ = banner_loaded_ && ServesPersonalised();
     return;
   }
   if (fails) {
     answers_.Schedule(settings_.delay, Note("BannerLoadFailed"));
   } else {
-    answers_.Schedule(settings_.delay, Note("BannerLoaded"), [this] { banner_loaded_ = true; });
+    // What is served is decided when it loads: a banner asked for before the consent answer
+    // is known stays non-personalised until it is created anew.
+    answers_.Schedule(settings_.delay, Note("BannerLoaded"), [this] {
+      banner_loaded_ = true;
+      banner_personalised_ = ServesPersonalised();
+    });
   }
 }
 
 void SimAds::BannerShow() { banner_hidden_ = false; }
 void SimAds::BannerHide() { banner_hidden_ = true; }
 
+// The consent status and type count from the update's answer on; in manual mode the script
+// answers for the service, so they count from the call.
 void SimAds::ConsentRequestInfoUpdate(int /*mode*/) {
-  if (settings_.manual) return;
-  answers_.Schedule(settings_.delay, Note(Fails("consent-update") ? "ConsentInfoUpdateFailed"
-                                                                  : "ConsentInfoUpdated"));
+  const bool fails = Fails("consent-update");
+  if (settings_.manual) {
+    if (!fails) consent_info_updated_ = true;
+    return;
+  }
+  if (fails) {
+    answers_.Schedule(settings_.delay, Note("ConsentInfoUpdateFailed"));
+  } else {
+    answers_.Schedule(settings_.delay, Note("ConsentInfoUpdated"), [this] { consent_info_updated_ = true; });
+  }
+}
+
+bool SimAds::ServesPersonalised() const {
+  if (non_personalized_ || !consent_info_updated_) return false;
+  const int status = settings_.consent_status, type = settings_.consent_type;
+  if (type == 1 || type == 3) return false;
+  return status == 1 || (status == 3 && type == 2);
 }
 
 int SimAds::ConsentGetStatus() { return settings_.consent_status; }
@@ -99,8 +129,10 @@ void SimAds::InterstitialLoad() {
   if (Fails("interstitial")) {
     answers_.Schedule(settings_.delay, Note("InterstitialLoadFailed"));
   } else {
-    answers_.Schedule(settings_.delay, Note("InterstitialLoaded"),
-                      [this] { interstitial_loaded_ = true; });
+    answers_.Schedule(settings_.delay, Note("InterstitialLoaded"), [this] {
+      interstitial_loaded_ = true;
+      interstitial_personalised_ = ServesPersonalised();
+    });
   }
 }
 
@@ -115,6 +147,8 @@ void SimAds::InterstitialShow() {
     return;
   }
   interstitial_showing_ = true;
+  // In manual mode nothing loads: the one shown is served now.
+  if (settings_.manual) interstitial_personalised_ = ServesPersonalised();
   if (!settings_.manual) interstitial_loaded_ = false;
 }
 
@@ -126,6 +160,7 @@ void SimAds::AnswerForm(bool consent) {
   form_showing_ = false;
   settings_.consent_type = consent ? 2 : 3;
   settings_.consent_status = 3;
+  consent_info_updated_ = true;  // the answer is known now, whatever the update said
   if (!settings_.manual) notes_.Push(Note("ConsentFormShown"));
 }
 
@@ -162,11 +197,11 @@ void SimAds::Draw(Canvas& c) {
     const Box& b = kBannerBox;
     c.Rect(b.x1, b.y1, b.x2, b.y2, kBannerFill, 1);
     Frame(c, Box{b.x1 + 1, b.y1 + 1, b.x2 - 1, b.y2 - 1}, 2, kInk);
-    c.Text(Label(kBannerLabel, "fnt_texto", b.cx(), b.cy(), 0.6, kInk));
+    c.Text(Label(BannerLabel(banner_personalised_), "fnt_texto", b.cx(), b.cy(), 0.6, kInk));
   }
   if (interstitial_showing_) {
     c.Rect(0, 0, 600, 1080, kInterstitialFill, 1);
-    c.Text(Label(kInterstitialLabel, "fnt_texto", 300, 540, 0.8, kWhite));
+    c.Text(Label(InterstitialLabel(interstitial_personalised_), "fnt_texto", 300, 540, 0.8, kWhite));
     const Box& x = kCloseBox;
     c.RoundRect(x.x1, x.y1, x.x2, x.y2, 12, 12, kWhite, 0.9);
     c.Text(Label("X", "fnt_texto", x.cx(), x.cy(), 0.8, kInk));

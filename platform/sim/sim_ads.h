@@ -29,6 +29,12 @@ inline constexpr Box kDeclineBox{310, 620, 530, 710};     // "Do not consent"
 
 inline constexpr char kBannerLabel[] = "Test Ad \xC2\xB7 banner";
 inline constexpr char kInterstitialLabel[] = "Test Ad \xC2\xB7 interstitial";
+// What a served advert's label adds when it is not personalised.
+inline constexpr char kNonPersonalised[] = "non-personalised";
+
+// The labels as drawn: "Test Ad · banner · non-personalised"; the interstitial's on two lines.
+std::string BannerLabel(bool personalised);
+std::string InterstitialLabel(bool personalised);
 
 class SimAds : public Ads {
  public:
@@ -72,6 +78,14 @@ class SimAds : public Ads {
   bool InterstitialShowing() const { return interstitial_showing_; }
   bool test_device() const { return test_device_; }
   bool non_personalized() const { return non_personalized_; }
+  // Whether an advert served now would be personalised: only once the consent answer is known
+  // (the information update has answered, or the form has) and allows it, and never after the
+  // app asked for non-personalised adverts. Consent status 1 (not required) allows it unless
+  // the type is 1 or 3 (non-personalised, declined); status 3 (obtained) only with type 2.
+  bool ServesPersonalised() const;
+  // Whether the banner loaded, and the interstitial showing or loaded, is a personalised one.
+  bool BannerPersonalised() const { return banner_personalised_; }
+  bool InterstitialPersonalised() const { return interstitial_personalised_; }
 
  private:
   bool Fails(const char* op) const { return settings_.fail.count(op) > 0; }
@@ -84,6 +98,9 @@ class SimAds : public Ads {
 
   bool test_device_ = false;
   bool non_personalized_ = false;
+  bool consent_info_updated_ = false;  // the answer to ConsentRequestInfoUpdate has come
+  bool banner_personalised_ = false;
+  bool interstitial_personalised_ = false;
   bool banner_loaded_ = false;
   bool banner_hidden_ = false;
   bool interstitial_loaded_ = false;
