@@ -128,7 +128,7 @@ TEST(OptionsOverlay, ArmedFromTheFifthFrame) {
 TEST(OptionsOverlay, OneActionPerButtonPerOpening) {
   const std::string dev = "OpenUrl(\"" + store_developer_page() + "\",\"_blank\",\"resizable=0\")";
   const std::string own = "OpenUrl(\"" + own_details_page() + "\",\"_blank\",\"resizable=0\")";
-  const std::string share = "ShareText(\"I found the best love calculator!#" + own_details_page() + "\")";
+  const std::string share = "ShareText(\"I found the best love calculator!\\n" + own_details_page() + "\")";
   struct Touch {
     int frame;  // frames after the opening frame
     double y;   // on the centre line: 240 rate, 440 more apps, 640 share
