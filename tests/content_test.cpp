@@ -284,6 +284,35 @@ TEST(RoundTable, ABrokenRowIsRefusedWithItsPlace) {
   }
 }
 
+// Picture numbers at and near the 64-bit limits are refused as any other stranger, not
+// overflowed into a slot (the sanitizer build aborted on the lowest).
+TEST(RoundTable, PictureNumbersAtTheLimitsAreRefused) {
+  const auto path = std::filesystem::temp_directory_path() / "vellaro_rounds_limits.toml";
+  for (const char* picture : {"-9223372036854775808", "9223372036854775807", "-9223372036854775807",
+                              "0", "-1", "9"}) {
+    std::string text;
+    for (int t = 1; t <= 4; ++t) {
+      text += "[test" + std::to_string(t) + "]\n";
+      for (int r = 1; r <= 10; ++r) {
+        const int b = 4 * r - 3;
+        const std::string first = t == 2 && r == 2 ? picture : std::to_string(b);
+        text += std::to_string(r) + " = [[" + first + ",1],[" + std::to_string(b + 1) + ",2],[" +
+                std::to_string(b + 2) + ",3],[" + std::to_string(b + 3) + ",4]]\n";
+      }
+    }
+    std::ofstream(path) << text;
+    try {
+      RoundTable::Load(path.string());
+      ADD_FAILURE() << picture << " was accepted";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("test2 round 2 button 1: picture ") + picture +
+                                           " does not belong to this round"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 // Each loader names the file, the line where the problem is, and the problem.
 TEST(ContentFiles, ErrorsNameFileLineAndProblem) {
   const auto dir = std::filesystem::temp_directory_path() / "vellaro_content_lines";
