@@ -25,7 +25,11 @@ class LineLog : public Log {
   }
   void Debug(const std::string& line) override {
     if (!file_.is_open()) {
+      // Standard error may be a pipe whose reader went away: then the log is lost too.
+      if (!failure_.empty()) return;
+      errno = 0;
       std::cerr << line << '\n';
+      if (!std::cerr) failure_ = std::string("log on standard error: cannot write (") + Reason() + ")";
       return;
     }
     if (!failure_.empty()) return;

@@ -1,0 +1,148 @@
+// The built binary against hostile command lines: outputs aimed at inputs, pipes that close,
+// storage that cannot be written, conflicting modes and strange values.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int code = -1;
+  std::string err;
+};
+
+class Hostile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vellaro_hostile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir / "store", fs::perms::owner_all, ec);
+    fs::remove_all(dir, ec);
+  }
+  std::string P(const std::string& name) const { return (dir / name).string(); }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return P(name);
+  }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  // Runs the binary from `dir` with a shell command line `prefix vellaro args`.
+  Ran Run(const std::string& args, const std::string& prefix = "") {
+    const std::string cmd = "cd " + dir.string() + " && " + prefix + VELLARO_TEST_BINARY + " " + args +
+                            " 2>" + P("stderr.txt");
+    const int status = std::system(cmd.c_str());
+    Ran r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = Read(dir / "stderr.txt");
+    return r;
+  }
+  // Every line of a trace parses (a lost tail would end in half a line); returns them.
+  std::vector<nlohmann::json> TraceLines(const std::string& path) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(nlohmann::json::parse(line));
+    return out;
+  }
+  fs::path dir;
+};
+
+// An output aimed at an input or at another output is refused before anything is written, with
+// one line naming both; the input is untouched.
+TEST_F(Hostile, AnOutputThatIsAnInputOrAnotherOutputIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;
+    const char* script;  // s.txt
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"trace over the script", nullptr, "10 state\n", "--trace s.txt", "--trace s.txt is the same file as --script s.txt"},
+      {"log over the ads file", nullptr, "", "--ads ads.json --log ./ads.json",
+       "--log ./ads.json is the same file as --ads ads.json"},
+      {"shot over the script", nullptr, "10 shot s.txt\n", "", "s.txt:1: shot s.txt is the same file as --script s.txt"},
+      {"drawlist over the ads file by a link", [](const fs::path& d) { fs::create_symlink("ads.json", d / "l"); },
+       "10 drawlist l\n", "--ads ads.json", "s.txt:1: drawlist l is the same file as --ads ads.json"},
+      {"shot over the ads file by a hard link", [](const fs::path& d) { fs::create_hard_link(d / "ads.json", d / "h"); },
+       "10 shot h\n", "--ads ads.json", "s.txt:1: shot h is the same file as --ads ads.json"},
+      {"trace and log, one not yet there", nullptr, "", "--trace out/t.jsonl --log out/../out/t.jsonl",
+       "--log out/../out/t.jsonl is the same file as --trace out/t.jsonl"},
+      {"trace through a dangling link and log", [](const fs::path& d) { fs::create_symlink("out/x", d / "d"); }, "",
+       "--trace d --log out/x", "--log out/x is the same file as --trace d"},
+      {"trace through a linked folder and shot", [](const fs::path& d) { fs::create_directory_symlink("out", d / "o2"); },
+       "10 shot o2/a.png\n", "--trace out/a.png", "s.txt:1: shot o2/a.png is the same file as --trace out/a.png"},
+      {"two shots of one file", nullptr, "10 shot a.png\n20 shot ./a.png\n", "",
+       "s.txt:2: shot ./a.png is the same file as s.txt:1: shot a.png"},
+      {"trace over the rated marker", nullptr, "", "--trace store/ry.dat",
+       "the storage's store/ry.dat is the same file as --trace store/ry.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    fs::create_directories(dir / "out");
+    const std::string ads = Write("ads.json", "{\"delay\": 30}");
+    const std::string script = Write("s.txt", c.script);
+    if (c.prepare) c.prepare(dir);
+    const Ran r = Run(std::string("--headless --frames 30 --storage store --script s.txt ") + c.args);
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.err, std::string("vellaro: ") + c.message + "\n");
+    EXPECT_EQ(Read(script), c.script);
+    EXPECT_EQ(Read(ads), "{\"delay\": 30}");
+    EXPECT_FALSE(fs::exists(dir / "out" / "t.jsonl"));
+  }
+  // What may take several outputs is no clash: /dev/null for the trace, the log and a shot.
+  Write("s.txt", "10 shot /dev/null\n");
+  const Ran r = Run("--headless --frames 12 --storage store --script s.txt --trace /dev/null --log /dev/null");
+  EXPECT_EQ(r.code, 0) << r.err;
+}
+
+// A pipe or FIFO whose reader goes away is a lost output (exit 4), not a death by SIGPIPE; what
+// still could be written is whole.
+TEST_F(Hostile, AClosedPipeIsALostOutputAndTheTraceIsKept) {
+  // The log on standard error into `head -1`: the trace file is still written to the end.
+  const std::string cmd = "cd " + dir.string() + " && " + VELLARO_TEST_BINARY +
+                          " --headless --frames 300 --storage store --trace t.jsonl --log /dev/stderr 2>&1 | head -1 "
+                          ">/dev/null; exit ${PIPESTATUS[0]}";
+  const int status = std::system(("bash -c '" + cmd + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 4);
+  const auto lines = TraceLines(P("t.jsonl"));
+  ASSERT_FALSE(lines.empty());
+  // The splash's end, as far as this run goes: it was played to the end.
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& l) { return l.value("switch", "") == "room_menu"; }));
+
+  // A trace FIFO read for 100 bytes only.
+  ASSERT_EQ(mkfifo(P("fifo").c_str(), 0600), 0);
+  std::string script;
+  for (int f = 1; f <= 300; ++f) script += std::to_string(f) + " state\n";
+  Write("s.txt", script);
+  const Ran r = Run("--headless --storage store --script s.txt --trace fifo --log log.txt",
+                    "(head -c 100 fifo >/dev/null &); ");
+  EXPECT_EQ(r.code, 4) << r.err;
+  EXPECT_EQ(r.err, "vellaro: trace file fifo: cannot write (Broken pipe)\n");
+}
+
+}  // namespace
