@@ -145,4 +145,64 @@ TEST_F(Hostile, AClosedPipeIsALostOutputAndTheTraceIsKept) {
   EXPECT_EQ(r.err, "vellaro: trace file fifo: cannot write (Broken pipe)\n");
 }
 
+// Seven visits to the test selection (the menu's touch, then the back key), Yes on the rate
+// prompt, and one visit more.
+std::string RatePromptYesScript() {
+  std::string s;
+  long f = 150;
+  for (int visit = 1; visit <= 7; ++visit) {
+    s += std::to_string(f) + " tap 300 700\n";
+    f += 100;
+    if (visit < 7) s += std::to_string(f) + " back\n", f += 80;
+  }
+  s += std::to_string(f) + " tap 170 660\n";  // Yes
+  s += std::to_string(f + 100) + " back\n" + std::to_string(f + 200) + " tap 300 700\n";
+  s += std::to_string(f + 300) + " state\n";
+  return s;
+}
+
+// "ry.dat" that cannot be written: the answer holds for the rest of the run (the next visit finds
+// it), one line says which file, and nothing is made through a link out of the folder.
+TEST_F(Hostile, AnUnwritableRatedMarkerIsKeptForTheRunAndSaidOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& store)> block;
+    const char* reason;
+  } cases[] = {
+      {"a folder", [](const fs::path& s) { fs::create_directories(s / "ry.dat"); }, "Is a directory"},
+      {"a link to /dev/full", [](const fs::path& s) { fs::create_symlink("/dev/full", s / "ry.dat"); },
+       "it is a link, which is not followed"},
+      {"a link loop", [](const fs::path& s) { fs::create_symlink("ry.dat", s / "ry.dat"); },
+       "it is a link, which is not followed"},
+      {"a dangling link out of the folder", [](const fs::path& s) { fs::create_symlink("../made.dat", s / "ry.dat"); },
+       "it is a link, which is not followed"},
+  };
+  Write("s.txt", RatePromptYesScript());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir / "store");
+    fs::create_directories(dir / "store");
+    c.block(dir / "store");
+    const Ran r = Run("--headless --seed 1 --storage store --script s.txt --trace t.jsonl --log log.txt");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, std::string("vellaro: storage: cannot write store/ry.dat (") + c.reason +
+                         "); the answer is kept for this run and written when the app ends if it can be\n");
+    std::vector<std::pair<std::string, bool>> storage_calls;
+    for (const auto& l : TraceLines(P("t.jsonl")))
+      if (l.value("call", "") == "FileExists" || l.value("call", "") == "CreateEmptyFile")
+        storage_calls.emplace_back(l["call"], l["result"]);
+    ASSERT_GE(storage_calls.size(), 3u);
+    const size_t n = storage_calls.size();
+    EXPECT_EQ(storage_calls[n - 2], std::make_pair(std::string("CreateEmptyFile"), false));  // Yes
+    EXPECT_EQ(storage_calls[n - 1], std::make_pair(std::string("FileExists"), true));  // the next visit
+    EXPECT_FALSE(fs::exists(dir / "made.dat"));
+  }
+  // With nothing in the way, Yes writes the file and says nothing.
+  fs::remove_all(dir / "store");
+  const Ran r = Run("--headless --seed 1 --storage store --script s.txt --log log.txt");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(fs::is_regular_file(dir / "store" / "ry.dat"));
+}
+
 }  // namespace
