@@ -4,6 +4,7 @@
 
 #include "data/content_error.h"
 #include "platform/input_file.h"
+#include "platform/utf8.h"
 
 namespace vellaro {
 
@@ -14,7 +15,25 @@ std::string OneLine(std::string s) {
   return s;
 }
 
+// Letters beyond plain ASCII that the fonts are chosen to draw.
+const std::u32string kExtraLetters = U"¿´’ÀÇÈÉÊÖàáâãçèéêìíîòóôõöùúûüğİıŞş";
+
+bool Allowed(char32_t c) {
+  if (c == '\n') return true;
+  if (c >= 0x20 && c < 0x7F) return c != '#';
+  return kExtraLetters.find(c) != std::u32string::npos;
+}
+
 }  // namespace
+
+std::string CharacterProblem(const std::string& text) {
+  for (const CodePoint& cp : DecodeUtf8(text)) {
+    if (cp.valid && Allowed(cp.value)) continue;
+    const std::string shown = cp.valid ? "'" + EncodeUtf8(cp.value) + "'" : "(invalid UTF-8)";
+    return "character " + shown + " is not allowed";
+  }
+  return {};
+}
 
 toml::table ReadContentFile(const std::string& path) {
   std::string text;

@@ -334,6 +334,8 @@ TEST(ContentFiles, ErrorsNameFileLineAndProblem) {
     return ss.str();
   }();
   const int en_lines = static_cast<int>(std::count(en_tests.begin(), en_tests.end(), '\n'));
+  const std::string kExitEntry =
+      "[txt_exit]\nes = \"Salir\"\ntr = \"Çık\"\nfr = \"Quitter\"\nit = \"Esci\"\npt = \"Sair\"\nen = \"Exit\"\n";
   const struct {
     const char* file;
     std::string text;
@@ -349,6 +351,16 @@ TEST(ContentFiles, ErrorsNameFileLineAndProblem) {
       {"tests.toml", en_tests + "[test5]\n", "tests.toml:" + std::to_string(en_lines + 1) + ": unknown table test5"},
       {"tests.toml", "[test1]\ninstructions = 5\n", "tests.toml:2: test1 instructions is a whole number, not a text"},
       {"tests.toml", "[test1]\ninstruction = \"x\"\n", "tests.toml:2: test1 has an unknown key instruction"},
+      // Interface texts are checked as the test files are: no unknown key, no character the
+      // fonts are not chosen to draw.
+      {"texts.toml", kExitEntry + "esp = \"Salir\"\n",
+       "texts.toml:8: entry txt_exit has an unknown key esp (known: es, tr, fr, it, pt, en)"},
+      {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + " \u20ac\"\n",
+       "texts.toml:7: entry txt_exit \"en\": character '\u20ac' is not allowed"},
+      {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + " \U0001F600\"\n",
+       "texts.toml:7: entry txt_exit \"en\": character '\U0001F600' is not allowed"},
+      {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + "#\"\n",
+       "texts.toml:7: entry txt_exit \"en\": character '#' is not allowed"},
       // A quoted key may hold a line break or any control character; the message stays one line.
       {"texts.toml", "\"txt\\nexit\" = 1\n", "texts.toml:1: entry txt\\nexit is a whole number, not a table"},
       {"rounds.toml", "[test1]\n\"1\\r\\t\" = 1\n", "rounds.toml:2: test1 has no round 1\\x0D\\t (rounds"},

@@ -205,4 +205,53 @@ TEST_F(Hostile, AnUnwritableRatedMarkerIsKeptForTheRunAndSaidOnce) {
   EXPECT_TRUE(fs::is_regular_file(dir / "store" / "ry.dat"));
 }
 
+// Answers that were wrong before: each refused or done as the command line promises.
+TEST_F(Hostile, ConflictingModesFullDisksEmptyFoldersAndControlCharacters) {
+  // An assets folder whose interface texts hold a character the fonts lack.
+  const fs::path src = fs::path(VELLARO_TEST_SOURCE_DIR) / "assets";
+  for (const char* kind : {"pictures", "fonts", "sound", "LICENSES.md"}) {
+    fs::create_directories(dir / "euro");
+    fs::create_symlink(src / kind, dir / "euro" / kind);
+  }
+  fs::copy(src / "content", dir / "euro" / "content", fs::copy_options::recursive);
+  std::string texts = Read(dir / "euro" / "content" / "interface_texts.toml");
+  texts.replace(texts.find("en = \"Are you in Love?\""), 23, "en = \"Are you in Love? \u20ac\"");
+  Write("euro/content/interface_texts.toml", texts);
+  fs::create_directories(dir / "home");
+
+  struct Case {
+    const char* name;
+    std::string prefix, args;
+    int code;
+    std::string err;
+  } cases[] = {
+      {"two modes", "", "--specimen a --store-shots b", 2,
+       "vellaro: --specimen and --store-shots: give one of them, not both (see --help)\n"},
+      {"a line break in the device id", "", "--headless --frames 2 --storage store --device-id \"$(printf 'AB\\nCD')\"", 2,
+       "vellaro: --device-id: control character 0x0A is not allowed (see --help)\n"},
+      {"a tab in the device id", "", "--headless --frames 2 --storage store --device-id \"$(printf 'AB\\tCD')\"", 2,
+       "vellaro: --device-id: control character 0x09 is not allowed (see --help)\n"},
+      {"store pictures on a full disk", "ulimit -f 0; ", "--store-shots shots", 4,
+       "vellaro: cannot write shots/.roads/road.txt (File too large)\n"},
+      {"a character the fonts lack", "", "--headless --frames 2 --storage store --assets euro", 3,
+       "vellaro: euro/content/interface_texts.toml:11: entry txt_menu_test1 \"en\": character '\u20ac' is not "
+       "allowed\n"},
+      {"an empty XDG_DATA_HOME", "HOME=" + P("home") + " XDG_DATA_HOME= ", "--headless --frames 2 --log log.txt", 0, ""},
+      {"a relative XDG_DATA_HOME", "HOME=" + P("home") + " XDG_DATA_HOME=rel ", "--headless --frames 2 --log log.txt",
+       0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Standard error through a pipe: a file-size limit would stop its message going to a file.
+    const Ran r = Run(c.args, "bash -c '(" + c.prefix + "exec \"$0\" \"$@\") 2>&1 | cat >&2; exit ${PIPESTATUS[0]}' ");
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_EQ(r.err, c.err);
+  }
+  // The storage went where an unset XDG_DATA_HOME puts it, not to /vellaro or ./rel/vellaro.
+  EXPECT_TRUE(fs::is_directory(dir / "home" / ".local" / "share" / "vellaro"));
+  EXPECT_FALSE(fs::exists(dir / "rel"));
+  EXPECT_FALSE(fs::exists(dir / "a"));
+  EXPECT_FALSE(fs::exists(dir / "b"));
+}
+
 }  // namespace
