@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "cli/numbers.h"
+#include "data/content_file.h"
 
 namespace vellaro::cli {
 
@@ -132,7 +133,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
     *exit_code = cli.exit(e);
     return std::nullopt;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "vellaro: " << e.what() << " (see --help)\n";
+    // The message may quote what was given, line breaks and all: it stays one line.
+    std::cerr << "vellaro: " << ShownKey(e.what()) << " (see --help)\n";
     *exit_code = 2;
     return std::nullopt;
   }
