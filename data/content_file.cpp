@@ -1,6 +1,7 @@
 #include "data/content_file.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "data/content_error.h"
 #include "platform/input_file.h"
@@ -29,7 +30,13 @@ bool Allowed(char32_t c) {
 std::string CharacterProblem(const std::string& text) {
   for (const CodePoint& cp : DecodeUtf8(text)) {
     if (cp.valid && Allowed(cp.value)) continue;
-    const std::string shown = cp.valid ? "'" + EncodeUtf8(cp.value) + "'" : "(invalid UTF-8)";
+    // A control character (a carriage return, an escape, a C1 code or a line separator) is shown
+    // by its number: as itself it would break the message's line.
+    const bool control = cp.value < 0x20 || (cp.value >= 0x7F && cp.value < 0xA0) || cp.value == 0x2028 ||
+                         cp.value == 0x2029 || cp.value == 0x85;
+    char number[16];
+    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(cp.value));
+    const std::string shown = !cp.valid ? "(invalid UTF-8)" : control ? number : "'" + EncodeUtf8(cp.value) + "'";
     return "character " + shown + " is not allowed";
   }
   return {};

@@ -359,6 +359,10 @@ TEST(ContentFiles, ErrorsNameFileLineAndProblem) {
        "texts.toml:7: entry txt_exit \"en\": character '\u20ac' is not allowed"},
       {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + " \U0001F600\"\n",
        "texts.toml:7: entry txt_exit \"en\": character '\U0001F600' is not allowed"},
+      {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + "\\r\"\n",
+       "texts.toml:7: entry txt_exit \"en\": character U+000D is not allowed"},
+      {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + "\\u2028\"\n",
+       "texts.toml:7: entry txt_exit \"en\": character U+2028 is not allowed"},
       {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + "#\"\n",
        "texts.toml:7: entry txt_exit \"en\": character '#' is not allowed"},
       // A quoted key may hold a line break or any control character; the message stays one line.
