@@ -81,6 +81,8 @@ if [ "$coverage" = "1" ]; then
   exit 0
 fi
 
+# System libraries' own leaks, by library name (fuzz/lsan.supp).
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=0
 for t in "${targets[@]}"; do
   art="$build/artifacts/$t"
