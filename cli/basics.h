@@ -29,7 +29,15 @@ class LineLog : public Log {
     if (!file_) throw std::runtime_error("log file " + path_ + ": cannot write (" + Reason() + ")");
   }
   void Debug(const std::string& line) override {
-    if (to_stderr_) std::cerr << line << '\n';
+    if (to_stderr_ && stderr_ok_) {
+      // Standard error may be a pipe whose reader went away: then the log is lost too.
+      errno = 0;
+      std::cerr << line << '\n';
+      if (!std::cerr) {
+        stderr_ok_ = false;
+        if (failure_.empty()) failure_ = std::string("log on standard error: cannot write (") + Reason() + ")";
+      }
+    }
     if (!file_.is_open() || !failure_.empty()) return;
     errno = 0;
     file_ << line << '\n' << std::flush;
@@ -42,6 +50,7 @@ class LineLog : public Log {
   static std::string Reason() { return errno != 0 ? std::strerror(errno) : "write error"; }
 
   bool to_stderr_ = false;
+  bool stderr_ok_ = true;
   std::string path_;
   std::ofstream file_;
   std::string failure_;

@@ -101,6 +101,7 @@ bool FrameLoop::Step(long frame) {
 }
 
 int FrameLoop::Finish() {
+  p_.storage().RetryUnwritten();  // an answer kept only in memory: one more try as the app ends
   trace::TraceWriter& tw = p_.trace();
   if (picture_failed_) {
     tw.Flush();

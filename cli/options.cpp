@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "cli/numbers.h"
+#include "data/content_file.h"
 
 namespace vellaro::cli {
 
@@ -108,7 +109,17 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
     }
     if (given(sc, script, "file")) o.script = script;
     if (*la) o.lang = lang;
-    if (*de) o.device_id = device;
+    if (*de) {
+      // The id goes into log lines and the trace: a line break or other control byte would
+      // break them.
+      for (unsigned char c : device)
+        if (c < 0x20 || c == 0x7F) {
+          static const char* kHex = "0123456789ABCDEF";
+          Bad(std::string("--device-id: control character 0x") + kHex[c >> 4] + kHex[c & 15] +
+              " is not allowed");
+        }
+      o.device_id = device;
+    }
     if (given(st, storage, "folder")) o.storage = storage;
     if (given(ad, ads, "file")) o.ads = ads;
     if (given(tr, trace, "file")) o.trace = trace;
@@ -116,6 +127,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
     if (given(as, assets, "folder")) o.assets = assets;
     if (given(sp, specimen, "folder")) o.specimen = specimen;
     if (given(ss, store_shots, "folder")) o.store_shots = store_shots;
+    // Each writes its pictures and ends the run: given both, one would be silently skipped.
+    if (o.specimen && o.store_shots) Bad("--specimen and --store-shots: give one of them, not both");
   } catch (const CLI::CallForHelp& e) {
     *exit_code = cli.exit(e);
     return std::nullopt;
@@ -123,7 +136,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
     *exit_code = cli.exit(e);
     return std::nullopt;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "vellaro: " << e.what() << " (see --help)\n";
+    // The message may quote what was given, line breaks and all: it stays one line.
+    std::cerr << "vellaro: " << ShownKey(e.what()) << " (see --help)\n";
     *exit_code = 2;
     return std::nullopt;
   }

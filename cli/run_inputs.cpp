@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "cli/same_file.h"
 #include "platform/input_file.h"
 
 namespace vellaro::cli {
@@ -49,6 +50,26 @@ void CheckScriptOutputs(const RunScript& s) {
   }
 }
 
+// No output may overwrite an input or another output: the run is refused before it writes.
+void CheckSameFiles(const Options& o, const RunScript& s) {
+  std::vector<NamedFile> files;
+  if (o.script) files.push_back({"--script " + *o.script, *o.script, false});
+  if (o.ads) files.push_back({"--ads " + *o.ads, *o.ads, false});
+  if (o.trace) files.push_back({"--trace " + *o.trace, *o.trace, true});
+  if (o.log) files.push_back({"--log " + *o.log, *o.log, true});
+  if (o.storage) {
+    const std::string marker = (fs::path(*o.storage) / "ry.dat").string();
+    files.push_back({"the storage's " + marker, marker, true});
+  }
+  for (const ScriptEvent& e : s.events)
+    if (e.cmd == ScriptEvent::Cmd::shot || e.cmd == ScriptEvent::Cmd::drawlist)
+      files.push_back({s.name + ":" + std::to_string(e.line) + ": " +
+                           (e.cmd == ScriptEvent::Cmd::shot ? "shot " : "drawlist ") + e.text,
+                       e.text, true});
+  const std::string clash = SameFileClash(files);
+  if (!clash.empty()) throw std::runtime_error(clash);
+}
+
 }  // namespace
 
 RunInputs ReadRunInputs(const Options& o) {
@@ -62,6 +83,7 @@ RunInputs ReadRunInputs(const Options& o) {
     if (o.ads) in.ads = ReadAdsFile(*o.ads);
     CheckScriptAds(in.script, in.ads);
     CheckScriptOutputs(in.script);
+    CheckSameFiles(o, in.script);
   } catch (const std::exception& e) {
     throw RunStop{2, e.what()};
   }

@@ -29,8 +29,9 @@ struct RunInputs {
   sim::AdsSettings ads;
 };
 
-// Reads --script and --ads and checks every `ads` line and every output folder the script
-// names; throws RunStop (exit 2) naming the file and line.
+// Reads --script and --ads and checks every `ads` line, every output folder the script names
+// and that no output is the same file as an input or another output; throws RunStop (exit 2)
+// naming the file and line.
 RunInputs ReadRunInputs(const Options& options);
 
 }  // namespace vellaro::cli

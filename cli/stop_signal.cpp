@@ -1,6 +1,8 @@
 #include "cli/stop_signal.h"
 
 #include <csignal>
+#include <initializer_list>
+#include <unistd.h>
 
 namespace vellaro::cli {
 
@@ -8,7 +10,12 @@ namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
 
-extern "C" void OnStopSignal(int sig) {
+extern "C" void OnStopSignal(int sig, siginfo_t* info, void*) {
+  // The kernel sends a write's SIGPIPE and SIGXFSZ to the writer as if from itself; a kill from
+  // another process names that process.
+  const bool own_write = (sig == SIGPIPE || sig == SIGXFSZ) && info != nullptr &&
+                         info->si_code == SI_USER && info->si_pid == getpid();
+  if (own_write) return;
   if (g_signal == 0) g_signal = sig;
 }
 
@@ -16,11 +23,11 @@ extern "C" void OnStopSignal(int sig) {
 
 void InstallStopSignals() {
   struct sigaction sa = {};
-  sa.sa_handler = OnStopSignal;
+  sa.sa_sigaction = OnStopSignal;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  sa.sa_flags = SA_RESTART | SA_SIGINFO;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ})
+    sigaction(sig, &sa, nullptr);
 }
 
 int StopSignal() { return g_signal; }

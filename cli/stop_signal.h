@@ -1,6 +1,10 @@
 #pragma once
-// Ctrl-C and a polite kill (SIGINT, SIGTERM) end the run at the end of a frame, so the trace is
-// complete; the run then exits with 128 + the signal's number, as shells expect.
+// The signals that end a run politely: Ctrl-C, a kill, a closed terminal, an alarm or a user
+// signal (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM) end the run at the end of a
+// frame, so the trace is complete; the run then exits with 128 + the signal's number, as shells
+// expect. A SIGPIPE or SIGXFSZ that the run's own write caused (a pipe or FIFO whose reader went
+// away, a file-size limit) does not stop it: the write fails instead, and the output it was for
+// is reported lost (exit 4).
 namespace vellaro::cli {
 
 // Installs the handlers; called first thing, so even a signal during start-up is kept.

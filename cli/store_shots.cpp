@@ -1,6 +1,8 @@
 #include "cli/store_shots.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -78,6 +80,17 @@ Road PromptRoad(const std::string& dir) {
   return r;
 }
 
+// Writes a work file whole; false (with the reason in *err) when it could not be.
+bool WriteWorkFile(const std::string& path, const std::string& text, std::string* err) {
+  errno = 0;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (out) return true;
+  *err = "cannot write " + path + " (" + (errno != 0 ? std::strerror(errno) : "write error") + ")";
+  return false;
+}
+
 }  // namespace
 
 int WriteStoreShots(const Options& base, const std::string& dir) {
@@ -98,7 +111,10 @@ int WriteStoreShots(const Options& base, const std::string& dir) {
   for (std::string_view code_view : kLanguages) {
     const std::string code(code_view);
     const std::string out = (fs::path(dir) / code).string();
-    fs::create_directories(out, ec);
+    if (fs::create_directories(out, ec); ec) {
+      std::cerr << "vellaro: cannot make " << out << ": " << ec.message() << "\n";
+      return 4;
+    }
     std::vector<std::string> pictures;
     int n = 0;
     std::vector<Road> roads;
@@ -106,9 +122,16 @@ int WriteStoreShots(const Options& base, const std::string& dir) {
     roads.push_back(PromptRoad(out));
     for (Road& road : roads) {
       fs::remove_all(work, ec);  // a fresh storage folder: no marker from an earlier road
-      fs::create_directories(work, ec);
+      if (fs::create_directories(work, ec); ec) {
+        std::cerr << "vellaro: cannot make " << work.string() << ": " << ec.message() << "\n";
+        return 4;
+      }
       const std::string script = (work / "road.txt").string();
-      std::ofstream(script) << road.script.str();
+      std::string err;
+      if (!WriteWorkFile(script, road.script.str(), &err)) {
+        std::cerr << "vellaro: " << err << "\n";
+        return 4;
+      }
       Options o = base;
       o.store_shots.reset();
       o.headless = true;
@@ -120,7 +143,10 @@ int WriteStoreShots(const Options& base, const std::string& dir) {
       o.trace.reset();
       o.frames.reset();
       o.ads = (work / "ads.json").string();
-      std::ofstream(*o.ads) << R"({"mode":"manual"})";  // no test adverts in store pictures
+      if (!WriteWorkFile(*o.ads, R"({"mode":"manual"})", &err)) {  // no test adverts in store pictures
+        std::cerr << "vellaro: " << err << "\n";
+        return 4;
+      }
       o.output_scale = kScale;
       if (int code_run = Run(o); code_run != 0) return code_run;
       pictures.insert(pictures.end(), road.shots.begin(), road.shots.end());

@@ -1,9 +1,11 @@
 #include "data/content_file.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "data/content_error.h"
 #include "platform/input_file.h"
+#include "platform/utf8.h"
 
 namespace vellaro {
 
@@ -14,7 +16,32 @@ std::string OneLine(std::string s) {
   return s;
 }
 
+// Letters and marks beyond plain ASCII that the fonts are chosen to draw; U+00A0 is the
+// no-break space French sets before ? ! : ;.
+const std::u32string kExtraLetters = U"¿¡´’ÀÂÇÈÉÊÖàáâãçèéêìíîòóôõöùúûüğİıŞş\u00A0";
+
+bool Allowed(char32_t c) {
+  if (c == '\n') return true;
+  if (c >= 0x20 && c < 0x7F) return c != '#';
+  return kExtraLetters.find(c) != std::u32string::npos;
+}
+
 }  // namespace
+
+std::string CharacterProblem(const std::string& text) {
+  for (const CodePoint& cp : DecodeUtf8(text)) {
+    if (cp.valid && Allowed(cp.value)) continue;
+    // A control character (a carriage return, an escape, a C1 code or a line separator) is shown
+    // by its number: as itself it would break the message's line.
+    const bool control = cp.value < 0x20 || (cp.value >= 0x7F && cp.value < 0xA0) || cp.value == 0x2028 ||
+                         cp.value == 0x2029 || cp.value == 0x85;
+    char number[16];
+    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(cp.value));
+    const std::string shown = !cp.valid ? "(invalid UTF-8)" : control ? number : "'" + EncodeUtf8(cp.value) + "'";
+    return "character " + shown + " is not allowed";
+  }
+  return {};
+}
 
 toml::table ReadContentFile(const std::string& path) {
   std::string text;

@@ -23,6 +23,12 @@ std::string PlaceOf(const std::string& path, const toml::node* node);
 // key may hold a line break) as \n, \t or \xNN, so that the message stays one line.
 std::string ShownKey(std::string_view key);
 
+// The first character of `text` that the content files may not hold, as "character 'X' is not
+// allowed" (or "character (invalid UTF-8) is not allowed"); empty when every one is allowed.
+// Allowed are line breaks, printable ASCII but "#" (a line break in the outlined and body text
+// styles) and the letters beyond ASCII that the fonts are chosen to draw.
+std::string CharacterProblem(const std::string& text);
+
 // The kind of a TOML value as a message says it: "a text", "a whole number", "a table", ...
 std::string KindOf(const toml::node& node);
 

@@ -1,5 +1,7 @@
 #include "data/interface_texts.h"
 
+#include <algorithm>
+
 #include <toml++/toml.h>
 
 #include "data/content_error.h"
@@ -26,6 +28,11 @@ InterfaceTexts InterfaceTexts::Load(const std::string& path) {
     if (!entry)
       throw ContentError(PlaceOf(path, &node) + ": entry " + shown + " is " + KindOf(node) +
                          ", not a table");
+    // A key that is no language is a typo (a text that would never show): refused.
+    for (const auto& [lang_key, lang_node] : *entry)
+      if (std::find(kLanguages.begin(), kLanguages.end(), lang_key.str()) == kLanguages.end())
+        throw ContentError(PlaceOf(path, &lang_node) + ": entry " + shown + " has an unknown key " +
+                           ShownKey(lang_key.str()) + " (known: es, tr, fr, it, pt, en)");
     std::array<std::string, 6> texts;
     for (size_t i = 0; i < kLanguages.size(); ++i) {
       const std::string lang(kLanguages[i]);
@@ -35,6 +42,9 @@ InterfaceTexts InterfaceTexts::Load(const std::string& path) {
         throw ContentError(PlaceOf(path, v) + ": entry " + shown + " \"" + lang + "\" is " +
                            KindOf(*v) + ", not a text");
       texts[i] = *v->value<std::string>();
+      // As the test files: what the fonts cannot draw would show as boxes.
+      if (const std::string problem = CharacterProblem(texts[i]); !problem.empty())
+        throw ContentError(PlaceOf(path, v) + ": entry " + shown + " \"" + lang + "\": " + problem);
     }
     t.table_[name] = std::move(texts);
   }

@@ -40,14 +40,16 @@ RoundTable RoundTable::Load(const std::string& path) {
         auto p = cell && cell->size() == 2 ? cell->get(0)->value_exact<int64_t>() : std::nullopt;
         auto w = cell && cell->size() == 2 ? cell->get(1)->value_exact<int64_t>() : std::nullopt;
         if (!p || !w) throw ContentError(where + " button " + std::to_string(b + 1) + ": expected [picture, weight]");
-        const int64_t slot = *p - (4 * r - 3);
-        if (slot < 0 || slot > 3 || pic_seen[static_cast<size_t>(slot)])
+        // Compared before subtracting: a picture number near the 64-bit limits would overflow.
+        const int64_t first = 4 * r - 3;
+        const bool in_round = *p >= first && *p <= first + 3;
+        if (!in_round || pic_seen[static_cast<size_t>(*p - first)])
           throw ContentError(where + " button " + std::to_string(b + 1) + ": picture " +
                              std::to_string(*p) + " does not belong to this round or repeats");
         if (*w < 1 || *w > 4 || weight_seen[static_cast<size_t>(*w - 1)])
           throw ContentError(where + " button " + std::to_string(b + 1) + ": weight " +
                              std::to_string(*w) + " is not one of 1..4 or repeats");
-        pic_seen[static_cast<size_t>(slot)] = weight_seen[static_cast<size_t>(*w - 1)] = true;
+        pic_seen[static_cast<size_t>(*p - first)] = weight_seen[static_cast<size_t>(*w - 1)] = true;
         row[b] = Cell{static_cast<int>(*p), static_cast<int>(*w)};
       }
     }

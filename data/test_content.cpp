@@ -25,16 +25,6 @@ std::vector<std::string> split_lines(const std::string& s) {
   return out;
 }
 
-// Letters and marks beyond plain ASCII that the fonts are chosen to draw; U+00A0 is the
-// no-break space French sets before ? ! : ;.
-const std::u32string kExtraLetters = U"¿¡´’ÀÂÇÈÉÊÖàáâãçèéêìíîòóôõöùúûüğİıŞş\u00A0";
-
-bool allowed(char32_t c) {
-  if (c == '\n') return true;
-  if (c >= 0x20 && c < 0x7F) return c != '#';
-  return kExtraLetters.find(c) != std::u32string::npos;
-}
-
 // Where an item sits, for messages: "PATH:LINE: item" (the line of `node`, else of `parent`).
 struct Place {
   const std::string& path;
@@ -75,14 +65,8 @@ void only_keys(const toml::table& table, std::initializer_list<std::string_view>
 
 void check_chars(const std::string& text, const std::string& item,
                  std::vector<std::string>& problems) {
-  for (const CodePoint& cp : DecodeUtf8(text)) {
-    if (!cp.valid || !allowed(cp.value)) {
-      std::string shown = "(invalid UTF-8)";
-      if (cp.valid) shown = std::string(1, '\'').append(EncodeUtf8(cp.value)).append(1, '\'');
-      problems.push_back(item + ": character " + shown + " is not allowed");
-      return;
-    }
-  }
+  const std::string problem = CharacterProblem(text);
+  if (!problem.empty()) problems.push_back(item + ": " + problem);
 }
 
 void check_lines(const std::string& text, const std::string& item, size_t min_lines,

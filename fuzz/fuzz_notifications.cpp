@@ -4,6 +4,8 @@
 // consent codes in and out of range, review results with and without success, and the
 // interstitial decision with the count at any value it reaches.
 // Raw notification texts go through the script parser, the way a `notify` line reaches the app.
+// Touches anywhere (down and up apart too), the rate prompt's visit counter at any value and the
+// trace's state entry reach the prompt and the app's wiring as well.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "ads/gestion_publi.h"
 #include "app/app.h"
 #include "cli/script.h"
+#include "core/app_context.h"
 #include "core/screens.h"
 #include "core/transition.h"
 #include "tests/app_harness.h"
@@ -130,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   };
   while (in.remaining_bytes() > 0 && frames < kMaxFrames && !h.rt().ended()) {
-    switch (in.ConsumeIntegralInRange(0, 10)) {
+    switch (in.ConsumeIntegralInRange(0, 14)) {
       case 0:
       case 1: h.notifications.Push(KnownKind(in)); break;
       case 2: {
@@ -166,6 +169,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 9:  // the count as screen changes leave it (the main menu caps it at 8; 10 is due)
         if (auto* m = h.rt().first<gestion_publi>()) m->contador_publi = in.ConsumeIntegralInRange(0, 10);
         break;
+      case 11: {  // a touch anywhere, down and up apart (a drag or a long press when they differ)
+        const double x = in.ConsumeIntegralInRange(-20, 620), y = in.ConsumeIntegralInRange(-20, 1100);
+        const bool up = in.ConsumeBool();
+        h.Frame({{up ? InputEvent::Type::up : InputEvent::Type::down, x, y}});
+        ++frames;
+        CheckInvariants(h);
+        break;
+      }
+      case 12:  // the rate prompt's visit counter as visits leave it: the next visit may open it
+        app_of(h.rt()).globals.mostrar_ventana_votar = in.ConsumeIntegralInRange(0, 7);
+        break;
+      case 13: {  // the trace's state entry of whatever is there
+        const nlohmann::json state = h.app.State();
+        Check(state.is_object() && state.contains("screen"), "the state entry is an object with its screen");
+        break;
+      }
+      case 14: {  // a tap on a known spot nudged a little, inside or just off a control's edge
+        const auto& s = kSpots[in.ConsumeIntegralInRange<size_t>(0, std::size(kSpots) - 1)];
+        const double x = s[0] + in.ConsumeIntegralInRange(-140, 140), y = s[1] + in.ConsumeIntegralInRange(-60, 60);
+        h.Frame({{InputEvent::Type::down, x, y}, {InputEvent::Type::up, x, y}});
+        ++frames;
+        CheckInvariants(h);
+        break;
+      }
       default:
         h.Frame({{InputEvent::Type::back}});
         ++frames;

@@ -34,6 +34,10 @@ dict_of() {
   case "$1" in
     fuzz_script) echo script ;;
     fuzz_ads_settings | fuzz_notifications) echo json ;;
+    fuzz_png) echo png ;;
+    fuzz_fonts) echo text ;;
+    fuzz_sound) echo ogg ;;
+    fuzz_command_line) echo options ;;
     *) echo toml ;;
   esac
 }
@@ -54,6 +58,10 @@ sources_of() {
     fuzz_interface_texts) echo "$root/data/interface_texts.cpp" ;;
     fuzz_test_content) echo "$root/data/test_content.cpp" ;;
     fuzz_round_table) echo "$root/data/round_table.cpp" ;;
+    fuzz_png) echo "$root/platform/sdl/png_file.cpp" ;;
+    fuzz_fonts) echo "$root/platform/sdl/font_file.cpp $root/platform/sdl/text_renderer.cpp $root/platform/sdl/glyph_atlas.cpp" ;;
+    fuzz_sound) echo "$root/platform/sdl/sound_player.cpp" ;;
+    fuzz_command_line) echo "$root/cli/options.cpp $root/cli/same_file.cpp $root/cli/numbers.cpp" ;;
   esac
 }
 
@@ -73,6 +81,8 @@ if [ "$coverage" = "1" ]; then
   exit 0
 fi
 
+# System libraries' own leaks, by library name (fuzz/lsan.supp).
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=0
 for t in "${targets[@]}"; do
   art="$build/artifacts/$t"

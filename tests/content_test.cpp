@@ -287,6 +287,35 @@ TEST(RoundTable, ABrokenRowIsRefusedWithItsPlace) {
   }
 }
 
+// Picture numbers at and near the 64-bit limits are refused as any other stranger, not
+// overflowed into a slot (the sanitizer build aborted on the lowest).
+TEST(RoundTable, PictureNumbersAtTheLimitsAreRefused) {
+  const auto path = std::filesystem::temp_directory_path() / "vellaro_rounds_limits.toml";
+  for (const char* picture : {"-9223372036854775808", "9223372036854775807", "-9223372036854775807",
+                              "0", "-1", "9"}) {
+    std::string text;
+    for (int t = 1; t <= 4; ++t) {
+      text += "[test" + std::to_string(t) + "]\n";
+      for (int r = 1; r <= 10; ++r) {
+        const int b = 4 * r - 3;
+        const std::string first = t == 2 && r == 2 ? picture : std::to_string(b);
+        text += std::to_string(r) + " = [[" + first + ",1],[" + std::to_string(b + 1) + ",2],[" +
+                std::to_string(b + 2) + ",3],[" + std::to_string(b + 3) + ",4]]\n";
+      }
+    }
+    std::ofstream(path) << text;
+    try {
+      RoundTable::Load(path.string());
+      ADD_FAILURE() << picture << " was accepted";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("test2 round 2 button 1: picture ") + picture +
+                                           " does not belong to this round"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 // Each loader names the file, the line where the problem is, and the problem.
 TEST(ContentFiles, ErrorsNameFileLineAndProblem) {
   const auto dir = std::filesystem::temp_directory_path() / "vellaro_content_lines";
@@ -308,6 +337,8 @@ TEST(ContentFiles, ErrorsNameFileLineAndProblem) {
     return ss.str();
   }();
   const int en_lines = static_cast<int>(std::count(en_tests.begin(), en_tests.end(), '\n'));
+  const std::string kExitEntry =
+      "[txt_exit]\nes = \"Salir\"\ntr = \"Çık\"\nfr = \"Quitter\"\nit = \"Esci\"\npt = \"Sair\"\nen = \"Exit\"\n";
   const struct {
     const char* file;
     std::string text;
@@ -323,6 +354,20 @@ TEST(ContentFiles, ErrorsNameFileLineAndProblem) {
       {"tests.toml", en_tests + "[test5]\n", "tests.toml:" + std::to_string(en_lines + 1) + ": unknown table test5"},
       {"tests.toml", "[test1]\ninstructions = 5\n", "tests.toml:2: test1 instructions is a whole number, not a text"},
       {"tests.toml", "[test1]\ninstruction = \"x\"\n", "tests.toml:2: test1 has an unknown key instruction"},
+      // Interface texts are checked as the test files are: no unknown key, no character the
+      // fonts are not chosen to draw.
+      {"texts.toml", kExitEntry + "esp = \"Salir\"\n",
+       "texts.toml:8: entry txt_exit has an unknown key esp (known: es, tr, fr, it, pt, en)"},
+      {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + " \u20ac\"\n",
+       "texts.toml:7: entry txt_exit \"en\": character '\u20ac' is not allowed"},
+      {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + " \U0001F600\"\n",
+       "texts.toml:7: entry txt_exit \"en\": character '\U0001F600' is not allowed"},
+      {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + "\\r\"\n",
+       "texts.toml:7: entry txt_exit \"en\": character U+000D is not allowed"},
+      {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + "\\u2028\"\n",
+       "texts.toml:7: entry txt_exit \"en\": character U+2028 is not allowed"},
+      {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + "#\"\n",
+       "texts.toml:7: entry txt_exit \"en\": character '#' is not allowed"},
       // A quoted key may hold a line break or any control character; the message stays one line.
       {"texts.toml", "\"txt\\nexit\" = 1\n", "texts.toml:1: entry txt\\nexit is a whole number, not a table"},
       {"rounds.toml", "[test1]\n\"1\\r\\t\" = 1\n", "rounds.toml:2: test1 has no round 1\\x0D\\t (rounds"},

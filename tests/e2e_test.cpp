@@ -341,12 +341,15 @@ TEST_F(E2E, ARunThatCannotStartLeavesNoTrace) {
 }
 
 TEST_F(E2E, SignalsEndTheRunWith128PlusTheSignalAfterFlushing) {
-  // Early (during start-up) and late (in the frame loop), TERM and INT alike.
+  // Early (during start-up) and late (in the frame loop), every stop signal alike.
   const struct {
     const char* signal;
     const char* after;
     int code;
-  } cases[] = {{"TERM", "0.15", 143}, {"INT", "0.15", 130}, {"TERM", "1.5", 143}};
+  } cases[] = {{"TERM", "0.15", 143}, {"INT", "0.15", 130}, {"TERM", "1.5", 143},
+               // A closed terminal, a kill -PIPE, a user signal and an alarm end it alike.
+               {"HUP", "1.5", 129},  {"PIPE", "1.5", 141}, {"USR1", "1.5", 138},
+               {"ALRM", "1.5", 142}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.signal) + " after " + c.after);
     const fs::path trace = dir / "t.jsonl";

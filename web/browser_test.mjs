@@ -211,6 +211,27 @@ function expect(cond, what) {
   if (!cond) throw new Error(what);
 }
 
+// A tab closed right after the app wrote to its storage (before its own write-through could
+// finish) still leaves the file in IndexedDB for the next visit: the page writes through on
+// pagehide. The file is made behind the app's back, so only the page's own write-through saves it.
+async function checkClosedTabKeepsStorage(browser, base, log) {
+  const first = await browser.newPage();
+  await first.goto(`${base}?frames=600`, {waitUntil: 'load'});
+  await first.waitForFunction(() => (window.Module?.vellaroFrame | 0) > 5, {timeout: 60000});
+  await first.evaluate(() => window.Module.FS.writeFile('/vellaro/closed_tab_probe', ''));
+  await first.close({runBeforeUnload: true});
+  const next = await browser.newPage();
+  await next.goto(`${base}?frames=600`, {waitUntil: 'load'});
+  await next.waitForFunction(() => (window.Module?.vellaroFrame | 0) > 5, {timeout: 60000});
+  const kept = await next.evaluate(() => {
+    try { window.Module.FS.readFile('/vellaro/closed_tab_probe'); return true; } catch { return false; }
+  });
+  await next.evaluate(() => { window.Module.FS.unlink('/vellaro/closed_tab_probe'); });
+  await next.close({runBeforeUnload: true});
+  expect(kept, 'a file written just before the tab closed was not there on the next visit');
+  log('a file written just before the tab closed was there on the next visit');
+}
+
 async function main() {
   const o = options(process.argv);
   fs.mkdirSync(o.out, {recursive: true});
@@ -397,6 +418,8 @@ async function main() {
       expect(opened.length === 1 && /^https?:\/\//.test(opened[0].url) && opened[0].target === '_blank',
              'the store page did not open in a new tab');
     });
+
+    await step('a tab closed right after a storage write keeps the file', () => checkClosedTabKeepsStorage(browser, base, log));
 
     expect(errors.length === 0, `the page reported errors:\n${errors.join('\n')}`);
   } finally {

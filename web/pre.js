@@ -22,10 +22,26 @@
     addRunDependency('vellaro-storage');
     FS.syncfs(true, function (err) {
       if (err) console.error('vellaro: could not read the storage: ' + err);
+      loaded = true;
       removeRunDependency('vellaro-storage');
     });
   });
   Module['preRun'] = preRun;
+
+  // The app writes its files through as it makes them, but that write is asynchronous: a tab
+  // hidden or closed just after gets one more write-through. Not before the stored files are read
+  // in, which would write an empty folder over them.
+  var loaded = false;
+  function save() {
+    if (!loaded) return;
+    FS.syncfs(false, function (err) {
+      if (err) console.error('vellaro: could not save the storage: ' + err);
+    });
+  }
+  window.addEventListener('pagehide', save);
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') save();
+  });
 
   // The back key: one history entry of our own on top of the page's. The browser's back takes it
   // away (a back press for the app) and a new one is put in its place. It is first put there on

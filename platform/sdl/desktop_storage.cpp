@@ -1,11 +1,14 @@
 #include "platform/sdl/desktop_storage.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -22,6 +25,10 @@ std::string DefaultFolder() {
 #ifdef __EMSCRIPTEN__
   return web::kStorageFolder;
 #endif
+  // An empty or relative XDG_DATA_HOME is no folder (the XDG rules say to ignore it); left set, the
+  // per-app folder would be made at the file system's root or wherever the run started.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && (xdg[0] == '\0' || xdg[0] != '/'))
+    unsetenv("XDG_DATA_HOME");
   char* pref = SDL_GetPrefPath("vellaro", "vellaro");
   if (!pref) {
     throw std::runtime_error(std::string("cannot find or create the user's storage folder: ") +
@@ -33,9 +40,20 @@ std::string DefaultFolder() {
   return folder;
 }
 
+// Whether `p` is `folder` or lies inside it, both as the file system resolves them.
+bool Inside(const fs::path& p, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path f = fs::canonical(folder, ec);
+  if (ec) return false;
+  const fs::path rel = p.lexically_relative(f);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
 }  // namespace
 
-DesktopStorage::DesktopStorage(const std::optional<std::string>& dir, Log& log) : log_(log) {
+DesktopStorage::DesktopStorage(const std::optional<std::string>& dir, Log& log, Warn warn)
+    : log_(log), warn_(std::move(warn)) {
+  if (!warn_) warn_ = [](const std::string& line) { std::cerr << "vellaro: " << line << '\n'; };
   if (!dir) {
     folder_ = DefaultFolder();
     return;
@@ -49,6 +67,8 @@ DesktopStorage::DesktopStorage(const std::optional<std::string>& dir, Log& log) 
                              (ec ? ec.message() : std::string("not a folder")));
   }
 }
+
+DesktopStorage::~DesktopStorage() { RetryUnwritten(); }
 
 bool DesktopStorage::IsPlainName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -64,27 +84,51 @@ bool DesktopStorage::CheckName(const std::string& name, const char* operation) {
 
 bool DesktopStorage::FileExists(const std::string& name) {
   if (!CheckName(name, "FileExists")) return false;
+  if (unwritten_.count(name)) return true;
+  const fs::path path = fs::path(folder_) / name;
   std::error_code ec;
-  return fs::is_regular_file(fs::path(folder_) / name, ec);
+  const fs::file_status own = fs::symlink_status(path, ec);
+  if (fs::is_regular_file(own)) return true;
+  if (!fs::is_symlink(own)) return false;
+  // A link counts only when it leads to a plain file inside the folder.
+  const fs::path target = fs::canonical(path, ec);
+  return !ec && fs::is_regular_file(target, ec) && Inside(target, folder_);
+}
+
+std::string DesktopStorage::Create(const std::string& name) {
+  const std::string path = (fs::path(folder_) / name).string();
+  // O_NOFOLLOW: a link in the folder's place (dangling, a loop, to a device) is never written
+  // through; O_APPEND without O_TRUNC: an existing file is kept as it is.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int err = errno;
+    return err == ELOOP ? std::string("it is a link, which is not followed") : std::strerror(err);
+  }
+  if (::close(fd) != 0) return std::strerror(errno);
+#ifdef __EMSCRIPTEN__
+  web::SyncStorage();
+#endif
+  return {};
 }
 
 bool DesktopStorage::CreateEmptyFile(const std::string& name) {
   if (!CheckName(name, "CreateEmptyFile")) return false;
+  if (unwritten_.count(name)) return false;  // already said; tried again at the end
+  if (FileExists(name)) return true;
+  const std::string reason = Create(name);
+  if (reason.empty()) return true;
   const std::string path = (fs::path(folder_) / name).string();
-  // Append mode creates a missing file and never truncates an existing one.
-  std::FILE* f = std::fopen(path.c_str(), "ab");
-  if (!f) {
-    log_.Debug("CreateEmptyFile: cannot create " + path + ": " + std::strerror(errno));
-    return false;
-  }
-  if (std::fclose(f) != 0) {
-    log_.Debug("CreateEmptyFile: cannot write " + path + ": " + std::strerror(errno));
-    return false;
-  }
-#ifdef __EMSCRIPTEN__
-  web::SyncStorage();
-#endif
-  return true;
+  log_.Debug("CreateEmptyFile: cannot create " + path + ": " + reason);
+  unwritten_.insert(name);
+  warn_("storage: cannot write " + path + " (" + reason +
+        "); the answer is kept for this run and written when the app ends if it can be");
+  return false;
+}
+
+bool DesktopStorage::RetryUnwritten() {
+  for (auto it = unwritten_.begin(); it != unwritten_.end();)
+    it = Create(*it).empty() ? unwritten_.erase(it) : std::next(it);
+  return unwritten_.empty();
 }
 
 }  // namespace vellaro::sdl

@@ -22,6 +22,7 @@ import glob
 import json
 import os
 import random
+import shutil
 import struct
 import subprocess
 import sys
@@ -64,6 +65,11 @@ MOVE_ON_Y = (920, 975)
 BETWEEN_BUTTONS = ((80, 260), (592, 600))
 # The warm-up: one whole test of each, in order, right after the splash; memory is judged after.
 WARM_UP_TESTS = [1, 2, 3, 4]
+# Progress, judged on runs of at least PROGRESS_MIN_FRAMES: every screen is switched to, and
+# every whole stretch of PROGRESS_WINDOW frames holds at least one completed test (a test takes
+# about 1,000 frames of the script's play; a run stuck on one screen completes none).
+PROGRESS_MIN_FRAMES = 3000
+PROGRESS_WINDOW = 20000
 
 NOTIFICATION_KINDS = [
     "AdsInitialized", "ConsentInfoUpdated", "ConsentInfoUpdateFailed", "ConsentFormLoaded",
@@ -167,10 +173,11 @@ class Writer:
         self.tap(self.between_buttons())   # closes an open exit dialog; else leaves the menu
         self.wait(r.randint(30, 45))
         self.at(self.frame, "ui close")                      # shown on arriving at the selection
-        # "No" closes an open rate prompt; with none open it is on test 3's button, and the
-        # chosen test's button touched a few frames later, while that transition still runs,
-        # decides the test all the same.
-        self.tap(self.point_on("boton_novota5"))
+        # "No" closes an open rate prompt (one time in eight "Yes", which writes "ry.dat" and
+        # so is checked to keep the prompt away from then on); with none open either is on test
+        # 3's button, and the chosen test's button touched a few frames later, while that
+        # transition still runs, decides the test all the same.
+        self.tap(self.point_on("boton_sivota5" if r.random() < 0.125 else "boton_novota5"))
         self.wait(r.randint(2, 6))
         self.tap(self.point_on("boton_chico", test - 1))
         self.wait(r.randint(30, 45))
@@ -272,6 +279,9 @@ class Check:
         self.last_frame = 0
         self.ended_by_app = None
         self.misplaced = {}
+        self.result_frames = []  # arrivals on room_resultado
+        self.rated_frame = None  # the rate prompt's Yes wrote "ry.dat" (CreateEmptyFile answered true)
+        self.rated_failed = None  # CreateEmptyFile("ry.dat") answered false
 
     def problem(self, frame, text):
         self.problem_count += 1
@@ -368,10 +378,42 @@ class Check:
                         self.switch(target)
                         if target == "room_resultado":
                             self.tests_completed += 1
+                            self.result_frames.append(frame)
                 elif "log" in e:
                     self.log(frame, e["log"])
                 elif e.get("call") == "EndApp":
                     self.ended_by_app = frame
+                elif e.get("call") in ("CreateEmptyFile", "FileExists") and e.get("args") == ["ry.dat"]:
+                    self.marker(frame, e["call"], e.get("result"))
+
+    def marker(self, frame, call, result):
+        """After the rate prompt's Yes has written "ry.dat", the app must find it from then on."""
+        if call == "CreateEmptyFile":
+            if result is True:
+                self.rated_frame = self.rated_frame or frame
+            else:
+                self.rated_failed = frame
+                self.problem(frame, 'the rate prompt\'s Yes could not write "ry.dat"')
+        elif self.rated_frame is not None and result is not True:
+            self.problem(frame, f'"ry.dat" was written at frame {self.rated_frame} but is not found')
+
+    def storage(self, folder):
+        """The marker the trace says was written is in the storage folder after the run."""
+        if self.rated_frame is not None and not os.path.isfile(os.path.join(folder, "ry.dat")):
+            self.problem(self.last_frame, f'"ry.dat" was written at frame {self.rated_frame} but is not in {folder}')
+
+    def progress(self, frames):
+        """A run that never leaves a screen keeps every invariant: it must also get somewhere."""
+        if frames < PROGRESS_MIN_FRAMES:
+            return
+        for screen in SCREENS[1:]:
+            if not self.switches[screen]:
+                self.problem(self.last_frame, f"{screen} was never switched to")
+        if not self.result_frames:
+            self.problem(self.last_frame, "no test was completed")
+        for start in range(0, frames - PROGRESS_WINDOW + 1, PROGRESS_WINDOW):
+            if not any(start <= f < start + PROGRESS_WINDOW for f in self.result_frames):
+                self.problem(start + PROGRESS_WINDOW, f"no test was completed in frames {start}-{start + PROGRESS_WINDOW}")
 
     def rss(self, samples, limit_kb, warm_up_frame=0):
         """Growth after warm-up: the highest sample after the first window that follows the
@@ -416,6 +458,11 @@ class Check:
             self.problem(self.last_frame, f"the trace ends before frame {frames}")
         if not any(self.switches[s] for s in SCREENS[1:]):
             self.problem(self.last_frame, "no screen was ever switched to")
+        self.progress(frames)
+        if self.rated_frame is not None:
+            out.append(f'rate prompt: Yes wrote "ry.dat" at frame {self.rated_frame}, found on every visit after')
+        elif self.rated_failed is None:
+            out.append("rate prompt: not answered Yes in this run")
         out += [f"PROBLEM {p}" for p in self.problems]
         if self.problem_count > len(self.problems):
             out.append(f"... and {self.problem_count - len(self.problems)} more problems")
@@ -429,6 +476,7 @@ def run(args):
     trace = os.path.join(args.out, "trace.jsonl")
     rss_path = os.path.join(args.out, "rss.txt")
     storage = os.path.join(args.out, "storage")
+    shutil.rmtree(storage, ignore_errors=True)  # fresh: the rate prompt comes back
     text, warm_up_frame = make_script(args.frames, args.seed, args.state_every)
     with open(script, "w") as f:
         f.write(text)
@@ -455,6 +503,7 @@ def run(args):
             tail = f.read()[-2000:]
         check.problem(0, f"exit code {proc.returncode}: {tail.strip()}")
     check.trace(trace)
+    check.storage(storage)
     rss = check.rss(read_rss(rss_path), args.rss_limit_kb, warm_up_frame)
     print(f"soak: {args.frames} frames, seed {args.seed}, language {lang}, {seconds:.1f} s "
           f"({args.frames / seconds:.0f} frames/s); files in {args.out}")

@@ -55,6 +55,40 @@ class TraceCheck(unittest.TestCase):
         self.assertEqual(c.switches["room_menu"], 1)
         self.assertIn("all invariants held", report)
 
+    def test_a_long_run_must_get_somewhere(self):
+        # Every invariant holds on a run that never leaves the main menu: it fails all the same.
+        stuck = [{"frame": 102, "switch": "room_menu"}] + [state(f) for f in range(250, 45001, 250)]
+        c, report = check_of(stuck, frames=45000)
+        self.assertIn("soak: FAILED", report)
+        for screen in soak.SCREENS[2:]:
+            self.assertTrue(any(f"{screen} was never switched to" in p for p in c.problems), report)
+        self.assertTrue(any("no test was completed" in p for p in c.problems), report)
+        # Every screen visited, tests completed early, then a stretch with none: that stretch is named.
+        road = [{"frame": 102, "switch": "room_menu"}]
+        for f, screen in enumerate(soak.SCREENS[2:], 1):
+            road.append({"frame": 200 * f, "switch": screen})
+        road.append({"frame": 21000, "switch": "room_resultado"})
+        c, report = check_of(road, frames=60000)
+        self.assertEqual([p for p in c.problems if "no test was completed" in p],
+                         ["frame 60000: no test was completed in frames 40000-60000"], report)
+
+    def test_the_marker_written_on_yes_must_be_found_after(self):
+        base = [{"frame": 102, "switch": "room_menu"}]
+        yes = {"frame": 900, "call": "CreateEmptyFile", "args": ["ry.dat"], "result": True}
+        found = {"frame": 1200, "call": "FileExists", "args": ["ry.dat"], "result": True}
+        lost = {"frame": 1500, "call": "FileExists", "args": ["ry.dat"], "result": False}
+        c, report = check_of(base + [yes, found])
+        self.assertEqual(c.problems, [], report)
+        self.assertIn('Yes wrote "ry.dat" at frame 900', report)
+        c, report = check_of(base + [yes, found, lost])
+        self.assertIn('frame 1500: "ry.dat" was written at frame 900 but is not found', c.problems)
+        c, report = check_of(base + [dict(yes, result=False)])
+        self.assertIn('frame 900: the rate prompt\'s Yes could not write "ry.dat"', c.problems)
+        c, _ = check_of(base + [yes])
+        with tempfile.TemporaryDirectory() as folder:
+            c.storage(folder)
+            self.assertTrue(any("is not in" in p for p in c.problems), c.problems)
+
     def test_each_broken_invariant_is_named(self):
         two_fades = [{"kind": "fade", "x": 0, "y": 0, "visible": True, "suspended": False}]
         cases = [
