@@ -215,7 +215,9 @@ TEST_F(Hostile, ConflictingModesFullDisksEmptyFoldersAndControlCharacters) {
   }
   fs::copy(src / "content", dir / "euro" / "content", fs::copy_options::recursive);
   std::string texts = Read(dir / "euro" / "content" / "interface_texts.toml");
-  texts.replace(texts.find("en = \"Are you in Love?\""), 23, "en = \"Are you in Love? \u20ac\"");
+  const std::size_t at = texts.find("en = \"Are you in Love?\"");
+  const std::string euro_line = std::to_string(1 + std::count(texts.begin(), texts.begin() + at, '\n'));
+  texts.replace(at, 23, "en = \"Are you in Love? \u20ac\"");
   Write("euro/content/interface_texts.toml", texts);
   fs::create_directories(dir / "home");
 
@@ -234,7 +236,7 @@ TEST_F(Hostile, ConflictingModesFullDisksEmptyFoldersAndControlCharacters) {
       {"store pictures on a full disk", "ulimit -f 0; ", "--store-shots shots", 4,
        "vellaro: cannot write shots/.roads/road.txt (File too large)\n"},
       {"a character the fonts lack", "", "--headless --frames 2 --storage store --assets euro", 3,
-       "vellaro: euro/content/interface_texts.toml:11: entry txt_menu_test1 \"en\": character '\u20ac' is not "
+       "vellaro: euro/content/interface_texts.toml:" + euro_line + ": entry txt_menu_test1 \"en\": character '\u20ac' is not "
        "allowed\n"},
       {"an empty XDG_DATA_HOME", "HOME=" + P("home") + " XDG_DATA_HOME= ", "--headless --frames 2 --log log.txt", 0, ""},
       {"a relative XDG_DATA_HOME", "HOME=" + P("home") + " XDG_DATA_HOME=rel ", "--headless --frames 2 --log log.txt",
