@@ -270,6 +270,28 @@ TEST(Result, TapsLeaveAfterThirtyFramesNotOnTheIconAndTheBackKeyAtOnce) {
   EXPECT_EQ(b.app->context().pen.halign, HAlign::center);
 }
 
+// A touch held on the instructions or the result leaves them when it is a tap: at most 30 frames.
+TEST(Instructions, AndTheResultLeaveOnATouchHeldUpToThirtyFrames) {
+  const int holds[] = {1, 19, 30, 31};
+  for (int held : holds) {
+    for (bool result : {false, true}) {
+      Harness h;
+      if (result) {
+        ToResult(h, 20);
+        h.Run(30);  // the result takes taps from its 30th frame
+      } else {
+        ToInstructions(h, 1);
+        h.Run(14);  // the instructions take taps from their 15th frame
+      }
+      h.Frame({{InputEvent::Type::down, 300, 600}});
+      h.Run(held - 1);
+      h.Frame({{InputEvent::Type::up, 300, 600}});
+      EXPECT_EQ(h.rt().exists<fade>(), held <= 30)
+          << (result ? "result" : "instructions") << ", held " << held << " frames";
+    }
+  }
+}
+
 TEST(Result, BandTextsInterleaveLeftAlignedAndTheRuleComesLast) {
   Harness h;
   ToResult(h, 28);

@@ -9,6 +9,12 @@
 #include <random>
 #include <sstream>
 
+#include "platform/sdl/input_translator.h"
+
+// The page (web/pre.js) calls this for a cancelled pointer and when the page is left: the touch
+// that is down will get no release.
+extern "C" EMSCRIPTEN_KEEPALIVE void vellaro_cancel_touch() { vellaro::sdl::InputTranslator::PushCancel(); }
+
 namespace vellaro::sdl::web {
 namespace {
 
