@@ -13,6 +13,8 @@
 #include "cli/specimen.h"
 #include "cli/store_shots.h"
 #include "data/content_error.h"
+#include "data/languages.h"
+#include "data/page_texts.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/sdl/web_browser.h"
 #endif
@@ -56,6 +58,15 @@ std::unique_ptr<AppData> LoadAppData(const std::string& assets) {
   }
 }
 
+// The page's texts: the app shows one of them, the copy notice.
+std::unique_ptr<PageTexts> LoadPageTexts(const std::string& assets) {
+  try {
+    return std::make_unique<PageTexts>(PageTexts::Load(assets + "/content/page_texts.toml"));
+  } catch (const ContentError& e) {
+    throw RunStop{3, e.what()};
+  }
+}
+
 }  // namespace
 
 sdl::BackendOptions AppBackendOptions(bool headless, const std::string& assets) {
@@ -72,6 +83,7 @@ int Run(const Options& o) {
   // Kept outside the try: in the browser the frames go on after this function's frame is
   // handed back, so everything they use lives as long as the page.
   std::unique_ptr<AppData> data;
+  std::unique_ptr<PageTexts> page;
   std::unique_ptr<RunInputs> inputs;
   std::unique_ptr<RunPlatform> platform;
   std::unique_ptr<App> app;
@@ -83,7 +95,10 @@ int Run(const Options& o) {
     if (o.store_shots) return WriteStoreShots(o, *o.store_shots);
     inputs = std::make_unique<RunInputs>(ReadRunInputs(o));
     data = LoadAppData(assets);
+    page = LoadPageTexts(assets);
     platform = std::make_unique<RunPlatform>(o, assets, inputs->ads);
+    platform->phone().SetCopiedNotice(
+        [texts = page.get()](const std::string& code) { return texts->text("copied", language_for(code)); });
   } catch (const RunStop& stop) {
     std::cerr << "vellaro: " << stop.message << "\n";
     return stop.code;

@@ -34,6 +34,7 @@ class RunPlatform {
   trace::TraceWriter& trace() { return *trace_; }
   trace::DrawlistCanvas& canvas() { return *canvas_; }
   LineLog& log() { return *log_; }
+  sdl::DesktopPhone& phone() { return *phone_; }
 
  private:
   std::unique_ptr<LineLog> log_;
