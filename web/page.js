@@ -111,7 +111,7 @@
     onAbort: function (what) { fail(String(what)); },
     // The app counts its frames here (platform/sdl/web_browser.cpp); the first one's time is kept.
     set vellaroFrame(n) {
-      if (!this.vellaroFirstFrameMs) this.vellaroFirstFrameMs = performance.now();
+      if (n > 0 && !this.vellaroFirstFrameMs) this.vellaroFirstFrameMs = performance.now();
       this.frameCount = n;
     },
     get vellaroFrame() { return this.frameCount; },
