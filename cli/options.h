@@ -19,6 +19,7 @@ struct Options {
   std::optional<std::string> assets;
   std::optional<std::string> specimen;
   std::optional<std::string> store_shots;
+  std::optional<std::string> frame_times;  // headless: one line of timings per frame
   // Not on the command line: output pixels per GUI unit of a headless run (store pictures).
   double output_scale = 1;
 };

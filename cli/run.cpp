@@ -76,6 +76,7 @@ int Run(const Options& o) {
   std::unique_ptr<RunPlatform> platform;
   std::unique_ptr<App> app;
   std::unique_ptr<FrameLoop> loop;
+  std::unique_ptr<FrameTimes> times;
   try {
     const std::string assets = ResolveAssetsDir(o);
     CheckAssetsDir(assets);
@@ -84,6 +85,7 @@ int Run(const Options& o) {
     inputs = std::make_unique<RunInputs>(ReadRunInputs(o));
     data = LoadAppData(assets);
     platform = std::make_unique<RunPlatform>(o, assets, inputs->ads);
+    if (o.frame_times) times = std::make_unique<FrameTimes>(*o.frame_times);
   } catch (const RunStop& stop) {
     std::cerr << "vellaro: " << stop.message << "\n";
     return stop.code;
@@ -93,6 +95,7 @@ int Run(const Options& o) {
   platform->trace().Frame(0);
   app->Start();
   loop = std::make_unique<FrameLoop>(o, inputs->script, *platform, *app);
+  if (times) loop->TimeFrames(std::move(times));
 #ifdef __EMSCRIPTEN__
   // The browser calls back once a frame; the page learns when the app has ended.
   sdl::web::RunFrames([&loop](long frame) {
