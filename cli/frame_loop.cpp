@@ -106,8 +106,14 @@ bool FrameLoop::Step(long frame) {
   DeliverScript(frame, input, after);
 
   p_.backend().BeginFrame();
+  // What no one sees is not drawn: the app under the test interstitial's opaque cover, and
+  // frames between store pictures' shots.
+  const bool unseen = options_.draw_shot_frames_only && after.empty() && !p_.canvas().armed();
+  p_.backend().Hide(unseen || p_.ads().InterstitialShowing());
   app_.runtime().RunFrame(input);
+  p_.backend().Hide(unseen);
   p_.ads().Draw(p_.canvas());
+  p_.backend().Hide(false);
   const auto t_outputs = Clock::now();
   WriteOutputs(after);
   const auto outputs = Clock::now() - t_outputs;

@@ -75,6 +75,9 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   // drawing, EndFrame, SavePng, PixelAt, the next BeginFrame or FlushText draws what is pending
   // first, so the drawing order is the one the calls were made in.
   void FlushText();
+  // While hidden, the Canvas calls draw nothing: what an opaque cover hides this frame (an
+  // interstitial over the app), or frames no one will see (store pictures' frames between shots).
+  void Hide(bool hidden);
   // How the text runs were drawn so far (for tests).
   TextRunStats text_run_stats() const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -340,8 +341,14 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
       left >= 0 && top >= 0 && right <= direct_->w && bottom <= direct_->h) {
     if (SDL_Texture* stretched = Stretched(p, dw, dh)) texture = stretched, tw = dw, th = dh;
   }
-  // Blending at its own size on the headless frame: pixman's vector loops (an opaque picture at
-  // full opacity is a plain copy, which SDL does as fast).
+  // An opaque picture at full opacity and its own size on the headless frame is a row copy:
+  // its ARGB bytes are the frame's xRGB bytes (SDL's renderer would convert it pixel by pixel,
+  // three times a memcpy's time, even from the frame's own format).
+  if (direct_ && pixels_per_unit == 1 && !flip && tw == dw && th == dh && p.opaque && a == 255) {
+    CopyDirect(texture, tw, th, static_cast<int>(left), static_cast<int>(top));
+    return;
+  }
+  // Blending at its own size on the headless frame: pixman's vector loops.
   if (direct_ && pixels_per_unit == 1 && !flip && tw == dw && th == dh && (a < 255 || (!p.opaque && tw * th >= kStretchedMinPixels))) {
     BlendDirect(texture, tw, th, p.opaque, a, static_cast<int>(left), static_cast<int>(top));
     return;
@@ -393,6 +400,27 @@ SDL_Texture* SpriteStore::Stretched(Picture& p, int w, int h) {
 
 void SpriteStore::BlendDirect(SDL_Texture* texture, int w, int h, bool opaque, int a, int x, int y) {
   BlendStraight(renderer_, direct_, texture, w, h, SDL_Rect{0, 0, w, h}, x, y, opaque, a, mask_);
+}
+
+void SpriteStore::CopyDirect(SDL_Texture* texture, int w, int h, int x, int y) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, direct_->w), y1 = std::min(y + h, direct_->h);
+  if (x1 <= x0 || y1 <= y0) return;
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_RenderFlush(renderer_);  // what is queued lies below
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+  const auto* from = static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y0 - y) * pitch +
+                     static_cast<std::ptrdiff_t>(x0 - x) * 4;
+  auto* to = static_cast<std::uint8_t*>(direct_->pixels) + static_cast<std::ptrdiff_t>(y0) * direct_->pitch +
+             static_cast<std::ptrdiff_t>(x0) * 4;
+  const std::size_t row = static_cast<std::size_t>(x1 - x0) * 4;
+  if (row == static_cast<std::size_t>(pitch) && pitch == direct_->pitch) {
+    std::memcpy(to, from, row * static_cast<std::size_t>(y1 - y0));
+  } else {
+    for (int r = y0; r < y1; ++r, from += pitch, to += direct_->pitch) std::memcpy(to, from, row);
+  }
+  SDL_UnlockTexture(texture);
 }
 
 std::optional<ImageSize> SpriteStore::Size(const std::string& name) {

@@ -125,6 +125,8 @@ class SpriteStore {
   // then blends that; this keeps the stretched surface, so the frame is the same to the bit.
   SDL_Texture* Stretched(Picture& p, int w, int h);
   static void DropStretched(Picture& p);
+  // Copies an opaque w×h picture texture into direct_ with its top left at (x, y).
+  void CopyDirect(SDL_Texture* texture, int w, int h, int x, int y);
   // Blends a w×h picture texture at opacity a into direct_ with its top left at (x, y).
   void BlendDirect(SDL_Texture* texture, int w, int h, bool opaque, int a, int x, int y);
 
