@@ -64,7 +64,7 @@ sdl::BackendOptions AppBackendOptions(bool headless, const std::string& assets) 
   for (const auto& name : bo.required_sprites)  // option pictures: four a round, of 160
     if (name.rfind("spr_test", 0) == 0) bo.on_demand_sprites.push_back(name);
   bo.first_sprites = {app_screens().backgrounds.front()};  // the splash's: 10 ms of decoding
-  bo.picture_check_frames = 90;  // decoded while the splash plays (102 frames), checked before it ends
+  bo.picture_check_frames = 90;  // checked at start, decoded ahead while the splash plays
   return bo;
 }
 

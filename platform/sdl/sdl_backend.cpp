@@ -329,7 +329,6 @@ void SdlBackend::EndFrame() {
     for (const auto& [what, ns] : impl_->stamps) line += " " + std::string(what) + "=" + std::to_string(ns);
     std::fprintf(stderr, "%s\n", line.c_str());
   }
-  if (impl_->frames_ended == impl_->options.picture_check_frames) impl_->sprites->Finish(true);
 #ifndef __EMSCRIPTEN__
   if (!impl_->options.headless) impl_->Pace();  // the browser paces its frame callback itself
 #endif

@@ -25,9 +25,11 @@ struct BackendOptions {
   std::vector<std::string> on_demand_sprites{};
   // Pictures the loader decodes before all others (those of the first frames).
   std::vector<std::string> first_sprites{};
-  // 0: every picture is decoded and checked before Create returns. N > 0: they are decoded on
-  // worker threads while the first frames play, all checked by the end of frame N (see
-  // PictureFault).
+  // Every picture file is checked before Create returns (its structure and checksums, see
+  // CheckPng). 0: every picture is also decoded there, and a broken one throws. N > 0: they are
+  // decoded ahead while the first frames play (on worker threads, or a picture between frames
+  // where there are none), on-demand ones when drawn; a broken one is reported by PictureFault
+  // from the first frame on, one that fails to decode when it does.
   int picture_check_frames = 0;
 };
 
