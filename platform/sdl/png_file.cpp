@@ -100,6 +100,12 @@ bool Write(const std::string& path, int w, int h, int channels, const std::uint8
   return ok;
 }
 
+// Why a picture of w×h pixels is refused.
+std::string TooLarge(png_uint_32 w, png_uint_32 h) {
+  return std::to_string(w) + " x " + std::to_string(h) + " pixels, larger than any screen draws it (at most " +
+         std::to_string(kMaxPictureW) + " x " + std::to_string(kMaxPictureH) + ")";
+}
+
 }  // namespace
 
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error) {
@@ -170,8 +176,7 @@ bool CheckPng(const std::vector<std::uint8_t>& bytes, PngHeader* out, std::strin
       const png_uint_32 w = be32(at + 8), h = be32(at + 12);
       if (w == 0 || h == 0) return fail("picture size out of range");
       if (w > static_cast<png_uint_32>(kMaxPictureW) || h > static_cast<png_uint_32>(kMaxPictureH))
-        return fail(std::to_string(w) + " x " + std::to_string(h) + " pixels, larger than any screen draws it (at most " +
-                    std::to_string(kMaxPictureW) + " x " + std::to_string(kMaxPictureH) + ")");
+        return fail(TooLarge(w, h));
       out->w = static_cast<int>(w);
       out->h = static_cast<int>(h);
       alpha = (bytes[at + 17] & PNG_COLOR_MASK_ALPHA) != 0;
@@ -219,6 +224,10 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, PngPixels* out, std::stri
   int depth = 0, type = 0, interlace = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
   if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) png_error(png, "picture size out of range");
+  if (w > static_cast<png_uint_32>(kMaxPictureW) || h > static_cast<png_uint_32>(kMaxPictureH)) {
+    std::snprintf(failure.message, sizeof failure.message, "%s", TooLarge(w, h).c_str());
+    png_longjmp(png, 1);
+  }
   // Everything becomes 8-bit, four channels, in the byte order of a native ARGB word.
   png_set_expand(png);
   png_set_strip_16(png);

@@ -329,6 +329,8 @@ void SdlBackend::EndFrame() {
     for (const auto& [what, ns] : impl_->stamps) line += " " + std::string(what) + "=" + std::to_string(ns);
     std::fprintf(stderr, "%s\n", line.c_str());
   }
+  // Every file's check (not its decoding) is done by then: a few milliseconds of the loader's.
+  if (impl_->frames_ended == impl_->options.picture_check_frames) impl_->sprites->WaitChecked();
 #ifndef __EMSCRIPTEN__
   if (!impl_->options.headless) impl_->Pace();  // the browser paces its frame callback itself
 #endif

@@ -28,8 +28,8 @@ struct BackendOptions {
   // Every picture file is checked before Create returns (its structure and checksums, see
   // CheckPng). 0: every picture is also decoded there, and a broken one throws. N > 0: they are
   // decoded ahead while the first frames play (on worker threads, or a picture between frames
-  // where there are none), on-demand ones when drawn; a broken one is reported by PictureFault
-  // from the first frame on, one that fails to decode when it does.
+  // where there are none), on-demand ones when drawn; every file is checked by the end of frame
+  // N and a broken one reported by PictureFault, one that fails to decode when it does.
   int picture_check_frames = 0;
 };
 

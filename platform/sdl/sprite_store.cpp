@@ -231,6 +231,11 @@ std::optional<std::string> SpriteStore::Fault() {
   return Finish(false);
 }
 
+void SpriteStore::WaitChecked() {
+  std::unique_lock lock(mutex_);
+  settled_.wait(lock, [&] { return checked_ == pictures_.size(); });
+}
+
 std::optional<std::string> SpriteStore::Finish(bool keep) {
   std::unique_lock lock(mutex_);
   if (!keep) {

@@ -52,6 +52,8 @@ class SpriteStore {
   // one is found every picture is checked first (their pixels no longer kept), so the message
   // names the first broken one in file order, whichever thread found it.
   std::optional<std::string> Fault();
+  // Waits until every picture's file has been checked (not decoded).
+  void WaitChecked();
   // Waits until every picture is checked and returns Fault(). With `keep`, the drawing thread
   // makes the textures of what is decoded meanwhile; without (the run is over), what is
   // decoded from now on is only checked.
