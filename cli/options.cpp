@@ -52,7 +52,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
   cli.set_version_flag("--version", std::string("vellaro ") + VELLARO_VERSION);
   Options o;
   std::string frames, seed, lang, device, storage, script, ads, trace, log, assets, specimen,
-      store_shots;
+      store_shots, frame_times;
   cli.add_flag("--headless", o.headless, "no window, no pacing; software rendering offscreen");
   auto* f = cli.add_option("--frames", frames, "end after frame N (exit code 0), N from 1 to " +
                                                    std::to_string(kMaxFrame))
@@ -83,6 +83,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
                             "1080 x 1944 as DIR/<code>/<nn>_<screen>.png, with a contact sheet "
                             "per language, and exit")
                  ->type_name("DIR");
+  auto* ft = cli.add_option("--frame-times", frame_times,
+                            "headless: write each frame's number, screen, work time and the time "
+                            "of one memcpy of a frame, in ms, one frame a line")
+                 ->type_name("FILE");
   try {
     cli.parse(argc, argv);
     auto given = [](CLI::Option* opt, const std::string& value, const char* what) {
@@ -113,6 +117,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
     if (given(as, assets, "folder")) o.assets = assets;
     if (given(sp, specimen, "folder")) o.specimen = specimen;
     if (given(ss, store_shots, "folder")) o.store_shots = store_shots;
+    if (given(ft, frame_times, "file")) {
+      if (!o.headless) Bad("--frame-times: needs --headless");
+      o.frame_times = frame_times;
+    }
   } catch (const CLI::CallForHelp& e) {
     *exit_code = cli.exit(e);
     return std::nullopt;

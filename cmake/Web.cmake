@@ -23,10 +23,10 @@ set_source_files_properties(platform/sdl/web_browser.cpp PROPERTIES COMPILE_OPTI
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SDL2 INTERFACE "${_deps}/include" "${_deps}/include/SDL2")
 target_link_libraries(PkgConfig::SDL2 INTERFACE
-  "${_deps}/lib/libSDL2_mixer.a" "${_deps}/lib/libSDL2_image.a" "${_deps}/lib/libSDL2.a"
+  "${_deps}/lib/libSDL2.a"
   PkgConfig::SOUNDLIBS PkgConfig::PNGLIB)
 
-# Ogg Vorbis (the sound check and SDL2_mixer), libpng and zlib (the picture loader and SDL2_image).
+# Ogg Vorbis (the sound check and player), libpng and zlib (the picture loader).
 add_library(PkgConfig::SOUNDLIBS INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SOUNDLIBS INTERFACE "${_deps}/include")
 target_link_libraries(PkgConfig::SOUNDLIBS INTERFACE

@@ -201,6 +201,22 @@ class App {
 
 // --- steps ---------------------------------------------------------------------------------------
 
+// The app's work in each frame from `from` to `to` (performance.now() around the frame step,
+// recorded by the page): the worst, the median and how many frames took longer than a 60 Hz
+// frame. Reported, not asserted: a speed goal, not a behaviour.
+async function frameWork(page, from, to) {
+  const ms = await page.evaluate((a, b) => {
+    const w = window.Module.vellaroWorkMs;
+    const out = [];
+    for (let f = a; w && f <= b; ++f) out.push([f, w[f & 65535]]);
+    return out;
+  }, from, to);
+  const sorted = ms.map(([, v]) => v).sort((a, b) => a - b);
+  const worst = ms.reduce((m, x) => (x[1] > m[1] ? x : m), [0, 0]);
+  return {frames: ms.length, median: sorted[sorted.length >> 1] ?? 0, worst: worst[1], worstFrame: worst[0],
+          over: sorted.filter((v) => v > 1000 / 60).length};
+}
+
 async function step(name, fn) {
   const start = Date.now();
   try {
@@ -453,6 +469,7 @@ async function main() {
     });
 
     await step('a whole test: ten rounds by touch, the result, and the interstitial on the return', async () => {
+      const playFrom = await app.frame();
       let {round} = await app.enterRoundOne();
       const rounds = [round.frame];
       for (let r = 1; r <= ROUNDS; ++r) {
@@ -474,6 +491,10 @@ async function main() {
       await app.shot(path.join(o.out, 'phone_09_interstitial.png'));
       await app.tap(CLOSE_TAP.x, CLOSE_TAP.y);
       await app.waitFrame((await app.frame()) + 20);
+      const work = await frameWork(page, playFrom, await app.frame());
+      log(`app work per frame over the played test (${work.frames} frames, phone size): median ` +
+          `${work.median.toFixed(2)} ms, worst ${work.worst.toFixed(1)} ms at frame ${work.worstFrame}, ` +
+          `${work.over} over 16.7 ms`);
     });
 
     await step('the seventh visit to the test selection opens the rate prompt; Yes writes "ry.dat"', async () => {
