@@ -1,8 +1,13 @@
 #include "cli/frame_loop.h"
 
+#include <chrono>
 #include <iostream>
 
+#include "ads/options_overlay.h"
+#include "ads/rate_prompt.h"
 #include "cli/stop_signal.h"
+#include "core/transition.h"
+#include "menu/exit_dialog.h"
 
 namespace vellaro::cli {
 
@@ -71,8 +76,22 @@ void FrameLoop::WriteOutputs(const std::vector<const ScriptEvent*>& after) {
   }
 }
 
+std::string FrameLoop::FrameLabel() const {
+  Runtime& rt = app_.runtime();
+  std::string label = rt.screen_name(rt.screen());
+  if (rt.exists<btn_no_app>()) label += "+exit_dialog";
+  if (rt.exists<ventana_votame>()) label += "+rate_prompt";
+  if (rt.exists<menu_votar>()) label += "+options";
+  if (p_.ads().InterstitialShowing()) label += "+interstitial";
+  if (p_.ads().ConsentFormShowing()) label += "+consent_form";
+  if (rt.exists<fade>()) label += "+fade";
+  return label;
+}
+
 bool FrameLoop::Step(long frame) {
   if ((last_ >= 0 && frame > last_) || StopSignal()) return false;
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
   trace::TraceWriter& tw = p_.trace();
   tw.Frame(frame);
   p_.ads().Tick(frame);
@@ -87,10 +106,19 @@ bool FrameLoop::Step(long frame) {
   DeliverScript(frame, input, after);
 
   p_.backend().BeginFrame();
+  // What no one sees is not drawn: the app under the test interstitial's opaque cover, and
+  // frames between store pictures' shots.
+  const bool unseen = options_.draw_shot_frames_only && after.empty() && !p_.canvas().armed();
+  p_.backend().Hide(unseen || p_.ads().InterstitialShowing());
   app_.runtime().RunFrame(input);
+  p_.backend().Hide(unseen);
   p_.ads().Draw(p_.canvas());
+  p_.backend().Hide(false);
+  const auto t_outputs = Clock::now();
   WriteOutputs(after);
+  const auto outputs = Clock::now() - t_outputs;
   p_.backend().EndFrame();
+  if (times_) times_->Record(frame, FrameLabel(), Clock::now() - t0 - outputs);
   if (PictureFailed(false)) {
     picture_failed_ = true;
     return false;
@@ -108,6 +136,7 @@ int FrameLoop::Finish() {
     return 3;
   }
   if (!tw.Flush()) OutputError(tw.failure());
+  if (std::string err; times_ && !times_->Close(&err)) OutputError(err);
   if (!p_.log().failure().empty()) OutputError(p_.log().failure());
   if (PictureFailed(true)) return 3;
   if (const int sig = StopSignal()) return 128 + sig;

@@ -1,10 +1,12 @@
 #pragma once
 // One frame of a run after another: the script's events for the frame, the app's frame, the
 // simulated services' own screens and the script's outputs; then how the run ended.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "cli/frame_times.h"
 #include "cli/options.h"
 #include "cli/run_inputs.h"
 #include "cli/run_platform.h"
@@ -21,6 +23,8 @@ class FrameLoop {
   // The run's exit code, once Step has returned false: flushes the trace and reports failed
   // outputs on the way.
   int Finish();
+  // Times every frame into `times` (--frame-times).
+  void TimeFrames(std::unique_ptr<FrameTimes> times) { times_ = std::move(times); }
 
  private:
   // The script's events of `frame`: input joins `input`, outputs to write after drawing
@@ -29,6 +33,8 @@ class FrameLoop {
   void WriteOutputs(const std::vector<const ScriptEvent*>& after);
   void OutputError(const std::string& message);
   bool PictureFailed(bool wait);
+  // The frame ruler's name for what a frame shows: the screen and what lies over it.
+  std::string FrameLabel() const;
 
   const Options& options_;
   const RunScript& script_;
@@ -37,6 +43,7 @@ class FrameLoop {
   long last_;               // the last frame to play; -1: until the app or the window ends
   bool output_failed_ = false;  // an output failed: the run goes on but ends as failed
   bool picture_failed_ = false;
+  std::unique_ptr<FrameTimes> times_;
 };
 
 }  // namespace vellaro::cli

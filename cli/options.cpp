@@ -55,7 +55,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
   cli.set_version_flag("--version", std::string("vellaro ") + VELLARO_VERSION);
   Options o;
   std::string frames, seed, lang, device, storage, script, ads, trace, log, assets, specimen,
-      store_shots;
+      store_shots, frame_times;
   cli.add_flag("--headless", o.headless, "no window, no pacing; software rendering offscreen");
   auto* f = cli.add_option("--frames", frames, "end after frame N (exit code 0), N from 1 to " +
                                                    std::to_string(kMaxFrame))
@@ -87,6 +87,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
                             "1080 x 1944 as DIR/<code>/<nn>_<screen>.png, with a contact sheet "
                             "per language, and exit")
                  ->type_name("DIR");
+  auto* ft = cli.add_option("--frame-times", frame_times,
+                            "headless: write each frame's number, screen, work time and the time "
+                            "of one memcpy of a frame, in ms, one frame a line")
+                 ->type_name("FILE");
   try {
     cli.parse(argc, argv);
     auto given = [](CLI::Option* opt, const std::string& value, const char* what) {
@@ -129,6 +133,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
     if (given(ss, store_shots, "folder")) o.store_shots = store_shots;
     // Each writes its pictures and ends the run: given both, one would be silently skipped.
     if (o.specimen && o.store_shots) Bad("--specimen and --store-shots: give one of them, not both");
+    if (given(ft, frame_times, "file")) {
+      if (!o.headless) Bad("--frame-times: needs --headless");
+      o.frame_times = frame_times;
+    }
   } catch (const CLI::CallForHelp& e) {
     *exit_code = cli.exit(e);
     return std::nullopt;

@@ -20,8 +20,12 @@ struct Options {
   std::optional<std::string> assets;
   std::optional<std::string> specimen;
   std::optional<std::string> store_shots;
+  std::optional<std::string> frame_times;  // headless: one line of timings per frame
   // Not on the command line: output pixels per GUI unit of a headless run (store pictures).
   double output_scale = 1;
+  // Not on the command line: headless frames without a shot or drawlist are not drawn (store
+  // pictures, where only the shot frames are ever seen).
+  bool draw_shot_frames_only = false;
 };
 
 // Parses argv; on --help or a bad command line prints to stdout/stderr and returns the exit code

@@ -11,8 +11,11 @@
 #include "cli/run_inputs.h"
 #include "cli/run_platform.h"
 #include "cli/specimen.h"
+#include "cli/stop_signal.h"
 #include "cli/store_shots.h"
 #include "data/content_error.h"
+#include "data/languages.h"
+#include "data/page_texts.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/sdl/web_browser.h"
 #endif
@@ -56,6 +59,15 @@ std::unique_ptr<AppData> LoadAppData(const std::string& assets) {
   }
 }
 
+// The page's texts: the app shows one of them, the copy notice.
+std::unique_ptr<PageTexts> LoadPageTexts(const std::string& assets) {
+  try {
+    return std::make_unique<PageTexts>(PageTexts::Load(assets + "/content/page_texts.toml"));
+  } catch (const ContentError& e) {
+    throw RunStop{3, e.what()};
+  }
+}
+
 }  // namespace
 
 sdl::BackendOptions AppBackendOptions(bool headless, const std::string& assets) {
@@ -64,7 +76,7 @@ sdl::BackendOptions AppBackendOptions(bool headless, const std::string& assets) 
   for (const auto& name : bo.required_sprites)  // option pictures: four a round, of 160
     if (name.rfind("spr_test", 0) == 0) bo.on_demand_sprites.push_back(name);
   bo.first_sprites = {app_screens().backgrounds.front()};  // the splash's: 10 ms of decoding
-  bo.picture_check_frames = 90;  // decoded while the splash plays (102 frames), checked before it ends
+  bo.picture_check_frames = 90;  // checked at start, decoded ahead while the splash plays
   return bo;
 }
 
@@ -72,19 +84,33 @@ int Run(const Options& o) {
   // Kept outside the try: in the browser the frames go on after this function's frame is
   // handed back, so everything they use lives as long as the page.
   std::unique_ptr<AppData> data;
+  std::unique_ptr<PageTexts> page;
   std::unique_ptr<RunInputs> inputs;
   std::unique_ptr<RunPlatform> platform;
   std::unique_ptr<App> app;
   std::unique_ptr<FrameLoop> loop;
+  std::unique_ptr<FrameTimes> times;
   try {
     const std::string assets = ResolveAssetsDir(o);
     CheckAssetsDir(assets);
     if (o.specimen) return WriteSpecimens(assets, *o.specimen);
     if (o.store_shots) return WriteStoreShots(o, *o.store_shots);
+    // A stop signal during start-up ends the run between its stages, before any frame.
+    auto stop_asked = [] {
+      if (const int sig = StopSignal()) throw RunStop{128 + sig, "stopped by signal " + std::to_string(sig)};
+    };
     inputs = std::make_unique<RunInputs>(ReadRunInputs(o));
+    stop_asked();
     data = LoadAppData(assets);
+    page = LoadPageTexts(assets);
+    stop_asked();
     platform = std::make_unique<RunPlatform>(o, assets, inputs->ads);
+    platform->phone().SetCopiedNotice(
+        [texts = page.get()](const std::string& code) { return texts->text("copied", language_for(code)); });
+    stop_asked();
+    if (o.frame_times) times = std::make_unique<FrameTimes>(*o.frame_times);
   } catch (const RunStop& stop) {
+    if (stop.code > 128) return stop.code;  // a signal: no message, as in the frame loop
     std::cerr << "vellaro: " << stop.message << "\n";
     return stop.code;
   }
@@ -93,6 +119,7 @@ int Run(const Options& o) {
   platform->trace().Frame(0);
   app->Start();
   loop = std::make_unique<FrameLoop>(o, inputs->script, *platform, *app);
+  if (times) loop->TimeFrames(std::move(times));
 #ifdef __EMSCRIPTEN__
   // The browser calls back once a frame; the page learns when the app has ended.
   sdl::web::RunFrames([&loop](long frame) {

@@ -35,6 +35,7 @@ class RunPlatform {
   trace::DrawlistCanvas& canvas() { return *canvas_; }
   LineLog& log() { return *log_; }
   sdl::DesktopStorage& storage() { return *storage_; }
+  sdl::DesktopPhone& phone() { return *phone_; }
 
  private:
   std::unique_ptr<LineLog> log_;

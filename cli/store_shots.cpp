@@ -148,6 +148,7 @@ int WriteStoreShots(const Options& base, const std::string& dir) {
         return 4;
       }
       o.output_scale = kScale;
+      o.draw_shot_frames_only = true;
       if (int code_run = Run(o); code_run != 0) return code_run;
       pictures.insert(pictures.end(), road.shots.begin(), road.shots.end());
     }

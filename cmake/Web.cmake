@@ -7,7 +7,14 @@ if(NOT EXISTS "${_deps}/lib/libSDL2.a")
   message(FATAL_ERROR "no browser libraries in ${_deps}: build with scripts/web.sh")
 endif()
 
-# JavaScript exceptions: the app reports bad assets and content by exception.
+# Small before fast: the page is downloaded on a phone. -Oz at compile and link (the link runs
+# binaryen over the whole module).
+foreach(_lang C CXX)
+  string(REGEX REPLACE "-O[0-3s]" "-Oz" CMAKE_${_lang}_FLAGS_RELEASE "${CMAKE_${_lang}_FLAGS_RELEASE}")
+endforeach()
+add_link_options(-Oz)
+# JavaScript exceptions: the app reports bad assets and content by exception. (WebAssembly's own
+# exceptions would be smaller, but this emscripten cannot mix them with libpng's setjmp.)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # EM_ASM's JavaScript names its arguments $0, $1, …
@@ -16,10 +23,10 @@ set_source_files_properties(platform/sdl/web_browser.cpp PROPERTIES COMPILE_OPTI
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SDL2 INTERFACE "${_deps}/include" "${_deps}/include/SDL2")
 target_link_libraries(PkgConfig::SDL2 INTERFACE
-  "${_deps}/lib/libSDL2_mixer.a" "${_deps}/lib/libSDL2_image.a" "${_deps}/lib/libSDL2.a"
+  "${_deps}/lib/libSDL2.a"
   PkgConfig::SOUNDLIBS PkgConfig::PNGLIB)
 
-# Ogg Vorbis (the sound check and SDL2_mixer), libpng and zlib (the picture loader and SDL2_image).
+# Ogg Vorbis (the sound check and player), libpng and zlib (the picture loader).
 add_library(PkgConfig::SOUNDLIBS INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SOUNDLIBS INTERFACE "${_deps}/include")
 target_link_libraries(PkgConfig::SOUNDLIBS INTERFACE
@@ -43,10 +50,13 @@ foreach(_lib nlohmann_json::nlohmann_json tomlplusplus::tomlplusplus CLI11::CLI1
   target_include_directories(${_lib} INTERFACE "${_deps}/host-headers")
 endforeach()
 
+# The assets the page carries: scripts/web.sh stages a copy with smaller pictures.
+set(VELLARO_WEB_ASSETS "${CMAKE_SOURCE_DIR}/assets" CACHE PATH "The assets folder packed into vellaro.data")
+
 # The page's files: vellaro.js, vellaro.wasm and vellaro.data (the assets, preloaded into /assets).
 function(vellaro_web_page target)
   target_link_options(${target} PRIVATE
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${VELLARO_WEB_ASSETS}@/assets"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1

@@ -8,7 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${WEB_BUILD_DIR:-$root/build-web}"
 deps="$out/deps"
 prefix="$deps/prefix"
-jobs="$(nproc)"
+jobs="${WEB_JOBS:-$(nproc)}"
 
 "$root/scripts/setup.sh" "$root/web/packages.txt"
 # Debian's emscripten keeps its acorn module in Debian's node folder, where this node may not look.
@@ -63,6 +63,9 @@ fetch() {
 # when those settings change.
 build_dep() {
   local name="$1" pkg="$2"; shift 2
+  # Small before fast, as the app (cmake/Web.cmake).
+  set -- -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_C_FLAGS_MINSIZEREL=-Oz -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG" "$@"
   local stamp="$deps/build/$name.done" settings
   settings="$(printf '%s\n' "$@")"
   [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$settings" ] && return
@@ -70,7 +73,7 @@ build_dep() {
   echo "web: building $name"
   local start=$SECONDS bdir="$deps/build/$name"
   rm -rf "$bdir"
-  emcmake cmake -S "$deps/src/$pkg" -B "$bdir" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+  emcmake cmake -S "$deps/src/$pkg" -B "$bdir" -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "$@" > "$bdir.log" 2>&1 \
     && cmake --build "$bdir" -j"$jobs" >> "$bdir.log" 2>&1 \
@@ -128,17 +131,44 @@ echo "web: libraries ready ($((SECONDS - deps_start)) s)"
 mkdir -p "$prefix/host-headers"
 for h in nlohmann toml++ CLI; do ln -sfn "/usr/include/$h" "$prefix/host-headers/$h"; done
 
-# --- the app and the page --------------------------------------------------------------------------
+# --- the assets, the app and the page ------------------------------------------------------------
 app="$out/app"
 site="$out/site"
+native="$root/build/vellaro"
+# The page's copy of the assets, its pictures made smaller (web/shrink_pictures.py; the committed
+# ones stay as the art generator makes them).
+/usr/bin/python3 "$root/web/shrink_pictures.py" "$root/assets" "$out/assets-web" "$out/pictures-cache" "$out/pictures.md"
 echo "web: building the app"
 app_start=$SECONDS
 emcmake cmake -S "$root" -B "$app" -DCMAKE_BUILD_TYPE=Release -DVELLARO_WEB_DEPS="$prefix" \
-  > "$out/app-configure.log" 2>&1 || { cat "$out/app-configure.log"; exit 1; }
+  -DVELLARO_WEB_ASSETS="$out/assets-web" > "$out/app-configure.log" 2>&1 || { cat "$out/app-configure.log"; exit 1; }
 cmake --build "$app" -j"$jobs" --target vellaro
 echo "web: app built in $((SECONDS - app_start)) s"
+
+# The manifest's screenshots come from the native binary's store shots (made again when it changes).
+if [ ! -x "$native" ]; then
+  "$root/scripts/setup.sh"
+  BUILD_TARGET=vellaro "$root/scripts/build.sh"
+fi
+shots="$out/store-shots"
+if [ ! -f "$shots/.done" ] || [ "$native" -nt "$shots/.done" ]; then
+  echo "web: store shots for the manifest"
+  rm -rf "$shots"
+  "$native" --store-shots "$shots" >/dev/null
+  touch "$shots/.done"
+fi
+
+rm -rf "$site"
 mkdir -p "$site"
-cp "$app/vellaro.js" "$app/vellaro.wasm" "$app/vellaro.data" "$site/"
-cp "$root/web/index.html" "$root/web/manifest.webmanifest" "$site/"
+/usr/bin/python3 "$root/web/make_page.py" "$root" "$app" "$shots" "$site"
 /usr/bin/python3 "$root/web/make_icons.py" "$root/assets" "$site"
+# The offline worker's generator and the browser test's tools, exactly as the lock file pins them.
+command -v npm >/dev/null || { "$root/scripts/setup.sh" <(echo npm); }
+(cd "$root/web" && npm ci --no-audit --no-fund --loglevel=error)
+node "$root/web/make_sw.mjs" "$site"
+# Compressed copies beside each file, for a server that serves them as they are (README).
+find "$site" -type f ! -name '*.gz' ! -name '*.br' -print0 | while IFS= read -r -d '' f; do
+  gzip -9 -n -k -f "$f"
+  brotli -q 11 -k -f "$f"
+done
 echo "web: the page is in $site"

@@ -9,6 +9,7 @@
 #include "core/app_context.h"
 #include "data/content_error.h"
 #include "data/interface_texts.h"
+#include "data/page_texts.h"
 #include "data/languages.h"
 #include "data/round_table.h"
 #include "data/styles.h"
@@ -408,6 +409,59 @@ TEST(ContentFiles, ErrorsNameFileLineAndProblem) {
     }
   }
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vellaro
+
+namespace vellaro {
+namespace {
+
+// The page's texts: every key in six languages, and the copy notice, which the app draws itself
+// in fnt_texto, drawable in each.
+TEST(PageTexts, EveryKeyHasSixTextsAndTheCopyNoticeIsInTheFont) {
+  const PageTexts t = PageTexts::Load(kContent + "/page_texts.toml");
+  auto backend = sdl::SdlBackend::Create({true, std::string(VELLARO_TEST_SOURCE_DIR) + "/assets", {}});
+  for (auto c : kLanguages) {
+    const std::string code(c);
+    for (const auto& key : kPageKeys) EXPECT_FALSE(t.text(key, code).empty()) << key << " " << code;
+    std::string missing;
+    EXPECT_TRUE(backend->FontCovers("fnt_texto", t.text("copied", code), &missing)) << code << ": " << missing;
+  }
+  EXPECT_EQ(t.text("copied", "tr"), "Panoya kopyalandı");
+  EXPECT_EQ(t.text("copied", "de"), "Copied to clipboard");  // English for any other language
+  EXPECT_EQ(t.text("lang_tag", "pt"), "pt-BR");
+}
+
+TEST(PageTexts, AFaultyTableIsRefusedNamingThePlace) {
+  const auto path = (std::filesystem::temp_directory_path() / "vellaro_page_texts.toml").string();
+  std::string good;
+  {
+    std::ifstream in(kContent + "/page_texts.toml");
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  struct Case {
+    std::string text, fragment;
+  } cases[] = {
+      {good + "[loadnig]\nen = \"x\"\n", ": unknown entry loadnig"},
+      {"[retry]\nes = \"a\"\ntr = \"a\"\nfr = \"a\"\nit = \"a\"\npt = \"a\"\n", "retry has no \"en\" text"},
+      {"[retry]\nde = \"x\"\n", ":2: entry retry has an unknown language de"},
+      {"[retry]\nes = 5\n", ":2: entry retry \"es\" is a whole number, not a text"},
+      {"[retry]\nes = \"\"\ntr = \"a\"\nfr = \"a\"\nit = \"a\"\npt = \"a\"\nen = \"a\"\n", ":2: entry retry \"es\" is empty"},
+      {"retry = \"x\"\n", ":1: entry retry is a text, not a table"},
+      {good.substr(0, good.find("[start_again]")), ": entry start_again is missing"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(path, std::ios::trunc) << c.text;
+    try {
+      PageTexts::Load(path);
+      ADD_FAILURE() << "accepted: " << c.fragment;
+    } catch (const ContentError& e) {
+      const std::string msg = e.what();
+      EXPECT_EQ(msg.rfind(path, 0), 0u) << msg;
+      EXPECT_NE(msg.find(c.fragment), std::string::npos) << msg;
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -469,3 +470,37 @@ TEST_F(E2E, HelpShowsExamplesKeysExitCodesAndScriptCommands) {
 }
 
 }  // namespace
+
+TEST_F(E2E, FrameTimesWriteOneLinePerFrameWithScreenWorkAndMemcpy) {
+  const fs::path times = dir / "times.txt";
+  auto r = Run("--frames 120 --frame-times " + times.string() + " --script " +
+               Write("s.txt", "115 back\n119 shot " + (dir / "s.png").string() + "\n"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::ifstream in(times);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line[0], '#');
+  long expect = 1;
+  std::map<long, std::string> screen;
+  while (std::getline(in, line)) {
+    std::istringstream ls(line);
+    long frame = 0;
+    std::string name;
+    double work = -1, copy = -1;
+    ASSERT_TRUE(ls >> frame >> name >> work >> copy) << line;
+    EXPECT_EQ(frame, expect++);
+    EXPECT_GT(work, 0) << line;
+    EXPECT_GT(copy, 0) << line;
+    screen[frame] = name;
+  }
+  EXPECT_EQ(expect, 121);
+  EXPECT_EQ(screen[1], "room_portada");
+  EXPECT_EQ(screen[104], "room_menu+fade");
+  EXPECT_EQ(screen[118], "room_menu+exit_dialog");
+  // Without --headless there is nothing honest to time against: refused.
+  const std::string cmd = std::string(VELLARO_TEST_BINARY) + " --frame-times " + times.string() +
+                          " 2>/dev/null";
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_EQ(Run("--frames 2 --frame-times " + (dir / "no" / "t.txt").string()).code, 4);
+}

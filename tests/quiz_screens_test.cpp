@@ -335,6 +335,28 @@ TEST(QuizBackKey, RefusedOnceTheLeavingTransitionDarkens) {
   }
 }
 
+// A touch held on the instructions or the result leaves them when it is a tap: at most 30 frames.
+TEST(Instructions, AndTheResultLeaveOnATouchHeldUpToThirtyFrames) {
+  const int holds[] = {1, 19, 30, 31};
+  for (int held : holds) {
+    for (bool result : {false, true}) {
+      Harness h;
+      if (result) {
+        ToResult(h, 20);
+        h.Run(30);  // the result takes taps from its 30th frame
+      } else {
+        ToInstructions(h, 1);
+        h.Run(14);  // the instructions take taps from their 15th frame
+      }
+      h.Frame({{InputEvent::Type::down, 300, 600}});
+      h.Run(held - 1);
+      h.Frame({{InputEvent::Type::up, 300, 600}});
+      EXPECT_EQ(h.rt().exists<fade>(), held <= 30)
+          << (result ? "result" : "instructions") << ", held " << held << " frames";
+    }
+  }
+}
+
 TEST(QuizBackKey, StillAtOnceWhileTheArrivingTransitionClears) {
   Harness h;
   ToInstructions(h, 1);  // the arriving transition clears for ten more frames

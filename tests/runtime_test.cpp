@@ -334,17 +334,40 @@ TEST_F(RuntimeTest, TapBelongsToObjectsLiveAtTouchDownSoAClosingTouchNeverReache
   EXPECT_TRUE(Has("screen.tap"));
 }
 
-TEST_F(RuntimeTest, ALongOrMovingTouchIsNoTap) {
+TEST_F(RuntimeTest, ATapLastsAtMostThirtyFramesAndMovesAtMostTwentyUnits) {
+  struct Case {
+    int held;  // frames from the down to the up
+    double moved;
+    bool tap;
+  } cases[] = {{0, 0, true},   {1, 0, true},   {18, 15, true}, {19, 0, true}, {30, 20, true},
+               {31, 0, false}, {60, 0, false}, {0, 21, false}, {0, 30, false}};
+  for (const Case& c : cases) {
+    events.clear();
+    StartWith([](Runtime& r, int) { r.Make<probe>(0, 0, 0); });
+    if (c.held == 0) {
+      rt->RunFrame({{InputEvent::Type::down, 10, 10}, {InputEvent::Type::up, 10 + c.moved, 10}});
+    } else {
+      rt->RunFrame({{InputEvent::Type::down, 10, 10}});
+      Frames(c.held - 1);
+      rt->RunFrame({{InputEvent::Type::up, 10 + c.moved, 10}});
+    }
+    EXPECT_EQ(Has("p.tap"), c.tap) << "held " << c.held << " frames, moved " << c.moved;
+  }
+}
+
+TEST_F(RuntimeTest, ACancelledTouchIsNoTapAndTheNextTouchStartsAfresh) {
   StartWith([](Runtime& r, int) { r.Make<probe>(0, 0, 0); });
-  rt->RunFrame({{InputEvent::Type::down, 10, 10}});
-  Frames(19);
-  rt->RunFrame({{InputEvent::Type::up, 10, 10}});  // 20 frames later
-  rt->RunFrame({{InputEvent::Type::down, 10, 10}, {InputEvent::Type::up, 40, 10}});  // moved 30
+  using T = InputEvent::Type;
+  // Cancelled in its own frame, in a later frame, and with a stray release after the cancel.
+  rt->RunFrame({{T::down, 10, 10}, {T::cancel, 0, 0}, {T::up, 10, 10}});
+  rt->RunFrame({{T::down, 10, 10}});
+  rt->RunFrame({{T::cancel, 0, 0}});
+  rt->RunFrame({{T::up, 10, 10}});
   EXPECT_FALSE(Has("p.tap"));
-  rt->RunFrame({{InputEvent::Type::down, 10, 10}});
-  Frames(17);
-  rt->RunFrame({{InputEvent::Type::up, 25, 10}});  // 18 frames, moved 15: a tap
-  EXPECT_TRUE(Has("p.tap"));
+  EXPECT_EQ(Only(".press_anywhere").size(), 2u);
+  rt->RunFrame({{T::down, 12, 10}, {T::up, 12, 10}});
+  EXPECT_EQ(Only(".tap").size(), 1u);
+  EXPECT_EQ(rt->touch_x(), 12);
 }
 
 TEST_F(RuntimeTest, MotionMovesBySpeedAlongDirectionWithYDown) {

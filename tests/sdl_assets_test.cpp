@@ -1,6 +1,7 @@
 // Loading the assets: every fault names the file it is about.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,6 +48,46 @@ TEST(SdlAssetsTest, TruncatedPictureIsNamed) {
   std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
   const std::string msg = AssetErrorOf({true, assets.path(), {"spr_cut"}});
   EXPECT_NE(msg.find(path), std::string::npos) << msg;
+}
+
+TEST(SdlAssetsTest, PictureLargerThanAnyScreenDrawsIsRefusedBeforeDecoding) {
+  const struct {
+    int w, h;
+    bool refused;
+  } cases[] = {{2400, 4, false}, {2401, 4, true}, {4, 4320, false}, {4, 4321, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    TempAssets assets;
+    assets.SolidPng("spr_big", c.w, c.h, {1, 2, 3, 255});
+    for (int frames : {0, 90}) {  // decoded at start, or checked at start and decoded later
+      const std::string msg = AssetErrorOf({true, assets.path(), {"spr_big"}, 1080, {}, 1, {}, {}, frames});
+      if (!c.refused) {
+        EXPECT_EQ(msg, "");
+        continue;
+      }
+      if (frames == 0) {
+        EXPECT_NE(msg.find(assets / "spr_big.png"), std::string::npos) << msg;
+        EXPECT_NE(msg.find(std::to_string(c.w) + " x " + std::to_string(c.h) + " pixels"), std::string::npos) << msg;
+      } else {
+        auto b = SdlBackend::Create({true, assets.path(), {"spr_big"}, 1080, {}, 1, {}, {}, frames});
+        const auto fault = b->PictureFault(true);  // once every file is checked
+        ASSERT_TRUE(fault.has_value());
+        EXPECT_NE(fault->find("larger than any screen draws it"), std::string::npos) << *fault;
+      }
+    }
+  }
+}
+
+TEST(SdlAssetsTest, SoundFarLongerThanTheSplashIsRefusedByItsLength) {
+  TempAssets assets;
+  const std::string path = assets / "snd_intro.ogg";
+  if (std::system(("sox -n -r 8000 -c 1 " + path + " synth 25 sine 440 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "no sox to make a long sound";
+  BackendOptions o{true, assets.path(), {}};
+  o.required_sounds = {"snd_intro"};
+  const std::string msg = AssetErrorOf(o);
+  EXPECT_NE(msg.find(path), std::string::npos) << msg;
+  EXPECT_NE(msg.find("lasts 25.0 s"), std::string::npos) << msg;
 }
 
 TEST(SdlAssetsTest, MissingOrCorruptFontIsNamed) {

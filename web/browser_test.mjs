@@ -1,7 +1,10 @@
 // The browser build in a real Chromium: the page loads from a loopback server, the main menu
 // matches the native headless frame, touches and the browser's back drive the app through a whole
 // test to its result, the rate prompt's Yes writes "ry.dat", and the storage survives a reload.
-// Screenshots of the page at a phone size go to the output folder.
+// Then the page as a phone app (phone_steps.mjs): a touch whose release never comes does not
+// stick, the page is installable, plays offline after one visit and takes a new build on the next
+// start; its words at phone sizes; the download, the first frame against the floor page and
+// Lighthouse's scores, written to docs/PERFORMANCE.md. Screenshots go to the output folder.
 //
 // usage: node browser_test.mjs --site DIR --native BINARY [--out DIR] [--chromium PATH]
 import {execFileSync} from 'node:child_process';
@@ -12,6 +15,7 @@ import os from 'node:os';
 import puppeteer from 'puppeteer-core';
 
 import {comparePngs, TOLERANCE} from './compare.mjs';
+import * as phone from './phone_steps.mjs';
 import {serve} from './serve.mjs';
 
 const GUI = {w: 600, h: 1080};
@@ -37,6 +41,7 @@ const SEED = '7', LANG = 'en', DEVICE = '0123456789ABCDEF0123456789ABCDEF';
 function options(argv) {
   const o = {out: path.join(os.tmpdir(), 'vellaro-web-test')};
   for (let i = 2; i < argv.length; i += 2) o[argv[i].replace(/^--/, '')] = argv[i + 1];
+  o.root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
   if (!o.site || !o.native) throw new Error('usage: browser_test.mjs --site DIR --native BINARY [--out DIR]');
   return o;
 }
@@ -196,6 +201,22 @@ class App {
 
 // --- steps ---------------------------------------------------------------------------------------
 
+// The app's work in each frame from `from` to `to` (performance.now() around the frame step,
+// recorded by the page): the worst, the median and how many frames took longer than a 60 Hz
+// frame. Reported, not asserted: a speed goal, not a behaviour.
+async function frameWork(page, from, to) {
+  const ms = await page.evaluate((a, b) => {
+    const w = window.Module.vellaroWorkMs;
+    const out = [];
+    for (let f = a; w && f <= b; ++f) out.push([f, w[f & 65535]]);
+    return out;
+  }, from, to);
+  const sorted = ms.map(([, v]) => v).sort((a, b) => a - b);
+  const worst = ms.reduce((m, x) => (x[1] > m[1] ? x : m), [0, 0]);
+  return {frames: ms.length, median: sorted[sorted.length >> 1] ?? 0, worst: worst[1], worstFrame: worst[0],
+          over: sorted.filter((v) => v > 1000 / 60).length};
+}
+
 async function step(name, fn) {
   const start = Date.now();
   try {
@@ -232,11 +253,151 @@ async function checkClosedTabKeepsStorage(browser, base, log) {
   log('a file written just before the tab closed was there on the next visit');
 }
 
+// The page's own screens at two phone sizes in Turkish and Portuguese: loading, the landscape
+// notice, the app's start with the network gone, and after Exit.
+async function pageAtPhoneSizes(browser, base, server, o, log) {
+  for (const lang of ['tr', 'pt']) {
+    for (const size of phone.SIZES) {
+      const tag = `${lang}_${size.width}x${size.height}`;
+      await step(`the page's own screens in ${lang} at ${size.width}×${size.height}`, async () => {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        const app = new App(page, log);
+        const portrait = {...size, hasTouch: true, isMobile: true};
+        await page.setViewport(portrait);
+        server.slowData = 1500;
+        try {
+          await page.goto(`${base}?lang=${lang}`, {waitUntil: 'domcontentloaded'});
+          await phone.sleep(600);
+          const words = await page.$eval('#words', (e) => e.textContent);
+          const htmlLang = await page.evaluate(() => document.documentElement.lang);
+          log(`loading words "${words}", <html lang="${htmlLang}">`);
+          expect(words === PAGE_WORDS[lang].loading && htmlLang === PAGE_WORDS[lang].tag, `the loading page is not in ${lang}`);
+          await app.shot(path.join(o.out, `page_${tag}_1_loading.png`));
+        } finally {
+          server.slowData = 0;
+        }
+        await page.waitForFunction(() => (window.Module?.vellaroFrame | 0) > 150, {timeout: 60000});
+        await page.setViewport({...portrait, width: size.height, height: size.width});
+        await phone.sleep(300);
+        expect(await page.$eval('#upright', (e) => getComputedStyle(e).display !== 'none'), 'no landscape notice');
+        await app.shot(path.join(o.out, `page_${tag}_2_landscape.png`));
+        await page.setViewport(portrait);
+        await phone.waitForWorker(page);
+        server.offline = true;
+        server.dropConnections();
+        try {
+          await page.reload({waitUntil: 'load'});
+          await page.waitForFunction(() => (window.Module?.vellaroFrame | 0) > 200, {timeout: 60000});
+          await app.shot(path.join(o.out, `page_${tag}_3_offline_start.png`));
+        } finally {
+          server.offline = false;
+        }
+        await page.keyboard.press('Shift');
+        await app.back();
+        await phone.sleep(1500);
+        await app.tap(EXIT_TAP.x, EXIT_TAP.y);
+        await page.waitForFunction(() => getComputedStyle(document.getElementById('ended')).display !== 'none', {timeout: 10000});
+        const again = await page.$eval('#again', (e) => e.textContent);
+        expect(again === PAGE_WORDS[lang].again, `"Start again" reads "${again}"`);
+        await app.shot(path.join(o.out, `page_${tag}_4_ended.png`));
+        await context.close();
+      });
+    }
+  }
+}
+
+// The page's words the test checks, from assets/content/page_texts.toml as the page has them.
+let PAGE_WORDS = {};
+
+// The download, the first frame against the floor page, and Lighthouse: printed, and written to
+// docs/PERFORMANCE.md's browser section.
+async function measure(browser, base, server, o, log) {
+  let sent, frame, floor, lh;
+  await step('the download: what the server sends for a first visit', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+    server.sent = {};
+    await page.goto(`${base}?worker=0`, {waitUntil: 'load'});
+    await page.waitForFunction(() => (window.Module?.vellaroFrame | 0) > 30, {timeout: 60000});
+    sent = {...server.sent};
+    await context.close();
+    const total = Object.values(sent).reduce((a, b) => a + b, 0);
+    log(Object.entries(sent).map(([k, v]) => `${k} ${v}`).join(', '));
+    log(`download: ${(total / 1e6).toFixed(3)} MB compressed (goal: at most 2.0 MB)`);
+    sent.total = total;
+  });
+  await step('the first frame against the floor page (median of three cold loads)', async () => {
+    const floorServer = await phone.floorServer(o.root, o.out);
+    try {
+      floor = await phone.firstFrame(browser, `http://127.0.0.1:${floorServer.address().port}/`, () => window.floorFirstFrame);
+    } finally {
+      floorServer.close();
+    }
+    frame = await phone.firstFrame(browser, `${base}?worker=0`, () => window.Module?.vellaroFirstFrameMs);
+    log(`first frame ${frame.toFixed(0)} ms, floor page ${floor.toFixed(0)} ms: ${(frame / floor).toFixed(2)}× (goal: at most 2×)`);
+  });
+  await step("Lighthouse (mobile): four scores; accessibility, best practices and SEO all 1", async () => {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vellaro-lighthouse-'));
+    try {
+      lh = await phone.runLighthouse(puppeteer, findChromium(o.chromium), profile, base);
+    } finally {
+      fs.rmSync(profile, {recursive: true, force: true});
+    }
+    log(`Lighthouse: performance ${lh.scores.performance}, accessibility ${lh.scores.accessibility}, ` +
+        `best practices ${lh.scores['best-practices']}, SEO ${lh.scores.seo}`);
+    log(`first contentful paint ${lh.figures.fcp}, largest ${lh.figures.lcp}, total blocking time ${lh.figures.tbt}, speed index ${lh.figures.si}`);
+    for (const f of lh.failing) log(`not passed: ${f}`);
+    expect(lh.scores.accessibility === 1 && lh.scores['best-practices'] === 1 && lh.scores.seo === 1,
+           'accessibility, best practices or SEO is below 1');
+  });
+  const site = (f) => fs.statSync(path.join(o.site, f)).size;
+  const files = JSON.parse(/var PAGE_FILES = (\{.*\});/.exec(fs.readFileSync(path.join(o.site, 'index.html'), 'utf8'))[1]);
+  const row = (name) => {
+    const url = files[name].url;
+    return `| \`${name}\` | ${site(url).toLocaleString('en')} | ${site(url + '.gz').toLocaleString('en')} | ${site(url + '.br').toLocaleString('en')} |`;
+  };
+  phone.writePerformance(path.join(o.root, 'docs/PERFORMANCE.md'), `## The browser build
+
+Measured in one run of \`bash web/test.sh\` (${new Date().toISOString().slice(0, 10)}, Debian's Chromium headless with
+software WebGL, the page on a loopback server that sends the \`.br\` copies; emscripten 3.1.6, \`-Oz\`).
+
+| file | bytes | gzip -9 | brotli -q 11 |
+|---|---|---|---|
+${row('vellaro.wasm')}
+${row('vellaro.data')}
+${row('vellaro.js')}
+
+| goal | measured | goal |
+|---|---|---|
+| download of a first visit (what the server sent, compressed) | ${(sent.total / 1e6).toFixed(2)} MB | at most 2.0 MB |
+| first frame, cold load (median of three) | ${frame.toFixed(0)} ms | |
+| the floor page (one full-screen texture, web/floor), cold load | ${floor.toFixed(0)} ms | |
+| first frame against the floor | ${(frame / floor).toFixed(2)}× | at most 2× |
+| Lighthouse mobile: performance (reported) | ${lh.scores.performance} | at least 0.9 |
+| Lighthouse mobile: accessibility, best practices, SEO (asserted) | ${lh.scores.accessibility}, ${lh.scores['best-practices']}, ${lh.scores.seo} | 1.0 each |
+
+Lighthouse's own figures (simulated mid-range phone on a throttled network): first contentful paint
+${lh.figures.fcp}, largest contentful paint ${lh.figures.lcp}, total blocking time ${lh.figures.tbt},
+speed index ${lh.figures.si}.
+
+The pictures in the page's copy of the assets are made smaller at build time
+(\`web/shrink_pictures.py\`, figures in \`build-web/pictures.md\`): each quantised by pngquant where the
+mean difference per channel of its premultiplied pixels from the committed picture stays at most 1.0
+(of 255), then recompressed by zopflipng; the committed pictures are untouched.
+`);
+  log('docs/PERFORMANCE.md: browser section written');
+}
+
 async function main() {
   const o = options(process.argv);
   fs.mkdirSync(o.out, {recursive: true});
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vellaro-chromium-'));
   const server = await serve(o.site);
+  const texts = JSON.parse(/var PAGE_TEXTS = (\{.*\});/.exec(fs.readFileSync(path.join(o.site, 'index.html'), 'utf8'))[1]);
+  for (const lang of ['es', 'tr', 'fr', 'it', 'pt', 'en'])
+    PAGE_WORDS[lang] = {loading: texts.loading[lang], again: texts.start_again[lang], tag: texts.lang_tag[lang]};
   const base = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launch(findChromium(o.chromium), profile);
   const errors = [];
@@ -252,9 +413,13 @@ async function main() {
     // A stopped run's last frame stays in WebGL's drawing buffer only when it is preserved, so the
     // screenshot cannot catch a cleared buffer.
     await page.evaluateOnNewDocument(() => {
-      // New tabs are recorded, not opened: the test reaches no address off this machine.
+      // New tabs are recorded and opened blank: the test reaches no address off this machine.
       window.vellaroOpened = [];
-      window.open = (url, target) => { window.vellaroOpened.push({url: String(url), target}); return null; };
+      const open = window.open;
+      window.open = (url, target) => {
+        window.vellaroOpened.push({url: String(url), target});
+        return open.call(window, 'about:blank', '_blank');
+      };
       const getContext = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (type, attrs) {
         return getContext.call(this, type, type.startsWith('webgl') ? {...attrs, preserveDrawingBuffer: true} : attrs);
@@ -325,6 +490,7 @@ async function main() {
     });
 
     await step('a whole test: ten rounds by touch, the result, and the interstitial on the return', async () => {
+      const playFrom = await app.frame();
       let {round} = await app.enterRoundOne();
       const rounds = [round.frame];
       for (let r = 1; r <= ROUNDS; ++r) {
@@ -346,6 +512,10 @@ async function main() {
       await app.shot(path.join(o.out, 'phone_09_interstitial.png'));
       await app.tap(CLOSE_TAP.x, CLOSE_TAP.y);
       await app.waitFrame((await app.frame()) + 20);
+      const work = await frameWork(page, playFrom, await app.frame());
+      log(`app work per frame over the played test (${work.frames} frames, phone size): median ` +
+          `${work.median.toFixed(2)} ms, worst ${work.worst.toFixed(1)} ms at frame ${work.worstFrame}, ` +
+          `${work.over} over 16.7 ms`);
     });
 
     await step('the seventh visit to the test selection opens the rate prompt; Yes writes "ry.dat"', async () => {
@@ -404,24 +574,92 @@ async function main() {
       await app.shot(path.join(o.out, 'phone_07_reloaded.png'));
     });
 
-    await step("the exit dialog's sibling app opens its store page in a new tab", async () => {
+    await step("a sibling app's store page opens in a new tab on the press; the touch whose release never comes is cancelled and the next tap is the app's", async () => {
       const sw = await app.waitSwitch('room_menu', 0, 30000);
       await app.waitFrame(sw.frame + 40);
       // The page takes the browser's back once the user has touched it or pressed a key.
       await page.keyboard.press('Shift');
       await app.back();
       await new Promise((r) => setTimeout(r, 1500));
-      await app.tap(SIBLING_TAP.x, SIBLING_TAP.y);
-      await new Promise((r) => setTimeout(r, 500));
+      // Press and release in one frame; the store page opens on the press in a new tab, in front
+      // of this one, and the release never reaches the app.
+      const cdp = await page.createCDPSession();
+      const at = await phone.touchPoint(page, SIBLING_TAP.x, SIBLING_TAP.y);
+      const tabs = new Promise((resolve) => browser.once('targetcreated', (t) => resolve(t.page())));
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: at.x, y: at.y, id: 1}]});
+      const store = await tabs;
+      await store.bringToFront();
+      await phone.sleep(500);
       const opened = await page.evaluate(() => window.vellaroOpened);
-      log(`opened ${JSON.stringify(opened)}`);
+      log(`opened ${JSON.stringify(opened)}; this page hidden: ${await page.evaluate(() => document.visibilityState)}`);
       expect(opened.length === 1 && /^https?:\/\//.test(opened[0].url) && opened[0].target === '_blank',
              'the store page did not open in a new tab');
+      await store.close();
+      await page.bringToFront();
+      await phone.sleep(300);
+      // Back on the page (the press restarted the main menu): the next tap is the app's.
+      const sw2 = await app.waitSwitch('room_menu', sw.frame);
+      await app.waitFrame(sw2.frame + 40);
+      const before = await app.frame();
+      const next = await phone.touchPoint(page, MENU_TAP.x, MENU_TAP.y);
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: next.x, y: next.y, id: 2}]});
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      await app.waitSwitch('room_menu_tests', before);
+      await app.shot(path.join(o.out, 'phone_11_after_stuck_touch.png'));
+      await cdp.detach();
+    });
+
+    await step('installable: DevTools reports no installability errors', async () => {
+      await phone.waitForWorker(page);
+      const found = await phone.installabilityErrors(page);
+      log(`installability errors: ${found.length ? found.join(', ') : 'none'}`);
+      expect(found.length === 0, `installability errors: ${found.join(', ')}`);
+    });
+
+    await step('after one visit the app starts and plays to a round with the network gone', async () => {
+      server.offline = true;
+      server.dropConnections();
+      try {
+        await app.open(`${base}?trace=1`);
+        const menu = await app.waitSwitch('room_menu', 0, 30000);
+        await app.waitFrame(menu.frame + 40);
+        await app.tapAndWait(MENU_TAP, 'room_menu_tests');
+        const {round} = await app.enterRoundOne();
+        await app.waitFrame(round.frame + 30);
+        await app.shot(path.join(o.out, 'phone_12_offline_round.png'));
+        log(`offline: round 1 at frame ${round.frame}`);
+      } finally {
+        server.offline = false;
+      }
+    });
+
+    await step('a new build is fetched whole in the background and taken on the next start', async () => {
+      await phone.changedBuild(o.site, path.join(o.out, 'site2'));
+      server.site = path.join(o.out, 'site2');
+      try {
+        await app.open(base);
+        expect((await phone.buildMark(page)) === '1', 'the start that finds the new build already runs it');
+        // The new build's worker waits, all of it fetched, for the next start.
+        await page.waitForFunction(async () => {
+          const reg = await navigator.serviceWorker.getRegistration();
+          return !!(reg && reg.waiting);
+        }, {timeout: 60000, polling: 200});
+        await page.goto('about:blank');
+        await app.open(base);
+        await page.waitForFunction(() => document.querySelector('meta[name="vellaro-build"]'), {timeout: 30000});
+        await page.waitForFunction(() => (window.Module?.vellaroFrame | 0) > 5, {timeout: 60000});
+        expect((await phone.buildMark(page)) === '2', 'the next start did not take the new build');
+        log('the first start ran the old build whole; the next start the new one');
+      } finally {
+        server.site = o.site;
+      }
     });
 
     await step('a tab closed right after a storage write keeps the file', () => checkClosedTabKeepsStorage(browser, base, log));
 
     expect(errors.length === 0, `the page reported errors:\n${errors.join('\n')}`);
+    await pageAtPhoneSizes(browser, base, server, o, log);
+    await measure(browser, base, server, o, log);
   } finally {
     await browser.close();
     server.close();

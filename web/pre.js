@@ -44,11 +44,13 @@
   });
 
   // The back key: one history entry of our own on top of the page's. The browser's back takes it
-  // away (a back press for the app) and a new one is put in its place. It is first put there on
-  // the user's first touch, since some browsers skip entries that a page adds unasked.
+  // away (a back press for the app) and a new one is put in its place. It is put there at once,
+  // so that the first back press is the app's; a browser that skips entries a page adds before
+  // any touch gets it again on the first touch.
   var armed = false, ended = false;
   function arm() {
-    if (armed || ended) return;
+    if (ended) return;
+    if (armed && history.state && history.state.vellaro) return;
     history.pushState({vellaro: 'back'}, '');
     armed = true;
   }
@@ -58,8 +60,36 @@
     Module['vellaroBackPresses'] = (Module['vellaroBackPresses'] | 0) + 1;
     arm();
   });
+  arm();
+  var touched = false;
   ['pointerdown', 'touchstart', 'keydown'].forEach(function (type) {
-    window.addEventListener(type, arm, {capture: true, passive: true});
+    window.addEventListener(type, function () {
+      if (touched) return;
+      touched = true;
+      if (!(history.state && history.state.vellaro)) arm();
+    }, {capture: true, passive: true});
+  });
+
+  // A touch whose release will not come: the browser cancelled the pointer, or the page is left
+  // or hidden (a store page opened in a new tab on the press). The app cancels its touch, ahead
+  // of the release SDL may still queue for it.
+  function cancelTouch() {
+    if (Module['_vellaro_cancel_touch']) Module['_vellaro_cancel_touch']();
+  }
+  ['pointercancel', 'touchcancel', 'blur', 'pagehide'].forEach(function (type) {
+    window.addEventListener(type, cancelTouch, {capture: true, passive: true});
+  });
+  // Hidden and shown again: the browser may report hiding late, or only the return.
+  document.addEventListener('visibilitychange', cancelTouch);
+
+  // Browsers hold sound until the user acts on the page, and not every first touch counts
+  // (touchstart does not): the sound starts on whichever does. The frames never wait for it.
+  function resumeAudio() {
+    var context = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (context && context.state === 'suspended') context.resume().catch(function () {});
+  }
+  ['pointerup', 'touchend', 'click', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, resumeAudio, {capture: true, passive: true});
   });
 
   var onEnded = Module['onAppEnded'];

@@ -1,5 +1,11 @@
-// A static file server for the page on the loopback address (a free port), for the tests.
-// For a phone on the same network use any static server bound to the network address instead.
+// A static file server for the page on the loopback address (a free port), for the tests. It
+// serves the compressed copy beside a file (.br, else .gz) when the browser accepts it, as a
+// static host set up by the README's note does; files whose names carry a content hash may be
+// kept for good, the rest are checked again on every start.
+//
+// For the tests: `server.site` may be pointed at another build, `server.offline` makes every
+// request fail as with no network, `server.slowData` delays the data file (ms), and
+// `server.sent` counts the bytes sent per path.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -7,12 +13,18 @@ import path from 'node:path';
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json', '.json': 'application/json', '.txt': 'text/plain',
 };
+const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
 
 export function serve(root, port = 0, host = '127.0.0.1') {
-  const base = path.resolve(root);
+  const sockets = new Set();
   const server = http.createServer((req, res) => {
+    if (server.offline) {
+      req.socket.destroy();
+      return;
+    }
+    const base = path.resolve(server.site);
     let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (rel.endsWith('/')) rel += 'index.html';
     const file = path.join(base, path.normalize(rel));
@@ -20,15 +32,43 @@ export function serve(root, port = 0, host = '127.0.0.1') {
       res.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (err, body) => {
+    const accepts = String(req.headers['accept-encoding'] || '');
+    const encodings = [['br', '.br'], ['gzip', '.gz']].filter(([name]) => accepts.includes(name));
+    let sendFile = file, encoding = null;
+    for (const [name, ext] of encodings) {
+      if (fs.existsSync(file + ext)) {
+        sendFile = file + ext;
+        encoding = name;
+        break;
+      }
+    }
+    const send = () => fs.readFile(sendFile, (err, body) => {
       if (err) {
         res.writeHead(404).end();
         return;
       }
-      res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                          'Cache-Control': 'no-cache'});
+      const headers = {
+        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'Cache-Control': HASHED.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+        'Vary': 'Accept-Encoding',
+      };
+      if (encoding) headers['Content-Encoding'] = encoding;
+      res.writeHead(200, headers);
       res.end(body);
+      server.sent[rel] = (server.sent[rel] || 0) + body.length;
     });
+    // `server.slowData` holds the data file back, so that the loading screen can be seen.
+    if (server.slowData && rel.endsWith('.data')) setTimeout(send, server.slowData);
+    else send();
   });
+  server.site = root;
+  server.offline = false;
+  server.sent = {};
+  server.on('connection', (s) => {
+    sockets.add(s);
+    s.on('close', () => sockets.delete(s));
+  });
+  // Ends the kept-alive connections too, so that "offline" holds at once.
+  server.dropConnections = () => { for (const s of sockets) s.destroy(); };
   return new Promise((resolve) => server.listen(port, host, () => resolve(server)));
 }

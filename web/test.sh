@@ -9,6 +9,4 @@ if [ ! -x "$root/build/vellaro" ]; then  # the native binary alone, when no buil
   "$root/scripts/setup.sh"
   BUILD_TARGET=vellaro "$root/scripts/build.sh"
 fi
-command -v npm >/dev/null || { "$root/scripts/setup.sh" <(echo npm); }
-(cd "$root/web" && npm ci --no-audit --no-fund --loglevel=error)
 node "$root/web/browser_test.mjs" --site "$out/site" --native "$root/build/vellaro" --out "$out/test"

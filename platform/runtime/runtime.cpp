@@ -7,7 +7,7 @@
 namespace vellaro {
 
 namespace {
-constexpr long kTapFrames = 18;
+constexpr long kTapFrames = 30;  // a phone's long-press time
 constexpr double kTapMove = 20;
 }  // namespace
 
@@ -118,6 +118,7 @@ void Runtime::RunFrame(const std::vector<InputEvent>& input) {
           touch_.moved = std::max(touch_.moved, std::hypot(e.x - touch_.x0, e.y - touch_.y0));
         break;
       case InputEvent::Type::back: DispatchBack(); break;
+      case InputEvent::Type::cancel: touch_.down = false; break;
     }
   }
 

@@ -1,10 +1,12 @@
 #include "platform/sdl/contact_sheet.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
+#include <list>
 #include <memory>
+
+#include "platform/sdl/png_file.h"
 
 namespace vellaro::sdl {
 
@@ -20,11 +22,20 @@ bool WriteContactSheet(const std::vector<std::string>& pictures, const std::stri
     return false;
   }
   std::vector<SurfacePtr> loaded;
+  std::list<PngPixels> pixels;  // the pixels the surfaces show (a list: they must not move)
   int cell_h = 1;
   for (const auto& p : pictures) {
-    SurfacePtr s(IMG_Load(p.c_str()), SDL_FreeSurface);
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!ReadFileBytes(p, &bytes, &why) || !DecodePng(bytes, &pixels.emplace_back(), &why)) {
+      if (error) *error = p + ": cannot read: " + why;
+      return false;
+    }
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(pixels.back().argb.data(), pixels.back().w, pixels.back().h, 32,
+                                                    pixels.back().w * 4, SDL_PIXELFORMAT_ARGB8888),
+                 SDL_FreeSurface);
     if (!s) {
-      if (error) *error = p + ": cannot read: " + IMG_GetError();
+      if (error) *error = p + ": cannot read: " + SDL_GetError();
       return false;
     }
     cell_h = std::max(cell_h, static_cast<int>(static_cast<long>(s->h) * cell_w / std::max(s->w, 1)));
@@ -53,11 +64,11 @@ bool WriteContactSheet(const std::vector<std::string>& pictures, const std::stri
     }
   }
   SurfacePtr rgb(SDL_ConvertSurfaceFormat(sheet.get(), SDL_PIXELFORMAT_RGB24, 0), SDL_FreeSurface);
-  if (!rgb || IMG_SavePNG(rgb.get(), out.c_str()) != 0) {
+  if (!rgb) {
     if (error) *error = "cannot write " + out + ": " + SDL_GetError();
     return false;
   }
-  return true;
+  return WritePngRgb(out, rgb->w, rgb->h, static_cast<const std::uint8_t*>(rgb->pixels), rgb->pitch, error);
 }
 
 }  // namespace vellaro::sdl

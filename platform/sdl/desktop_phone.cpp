@@ -98,14 +98,18 @@ void DesktopPhone::OpenUrl(const std::string& url, const std::string& target,
 void DesktopPhone::ShareText(const std::string& text) {
   if (headless_) return;
 #ifdef __EMSCRIPTEN__
-  if (web::ShareOrCopy(text) && backend_) backend_->ShowToast("Copied to clipboard");
+  if (web::ShareOrCopy(text) && backend_) backend_->ShowToast(CopiedNotice());
   return;
 #endif
   if (SDL_SetClipboardText(text.c_str()) != 0) {
     log_.Debug(std::string("ShareText: could not copy to the clipboard: ") + SDL_GetError());
     return;
   }
-  if (backend_) backend_->ShowToast("Copied to clipboard");
+  if (backend_) backend_->ShowToast(CopiedNotice());
+}
+
+std::string DesktopPhone::CopiedNotice() {
+  return copied_notice_ ? copied_notice_(OsLanguage()) : "Copied to clipboard";
 }
 
 std::string PreferredLanguage() {

@@ -29,6 +29,11 @@ class DesktopPhone : public Phone {
   // Copies the text to the clipboard and shows a toast (window mode only).
   void ShareText(const std::string& text) override;
 
+  // The copy notice in the language the phone answers (its OsLanguage), once the app's texts are
+  // loaded; until then, and without one, the notice is English.
+  using NoticeText = std::function<std::string(const std::string& os_language)>;
+  void SetCopiedNotice(NoticeText notice) { copied_notice_ = std::move(notice); }
+
   // Whether `url` is an http or https address that may be handed to the browser.
   static bool IsWebAddress(const std::string& url);
 
@@ -39,6 +44,9 @@ class DesktopPhone : public Phone {
   Log& log_;
   SdlBackend* backend_;
   UrlOpener opener_;
+  NoticeText copied_notice_;
+
+  std::string CopiedNotice();
 };
 
 // The two-letter code (lower case) of the desktop's first preferred language, or "".

@@ -34,6 +34,8 @@ class GlyphAtlas {
   // Page `page` with its glyphs in colour `c` (alpha = coverage); null if it cannot be made.
   SDL_Texture* Texture(int page, Color c);
   int PageWidth(int page) const { return pages_[page].w; }
+  // Page `page`'s coverage, PageWidth bytes a row.
+  const std::uint8_t* Coverage(int page) const { return pages_[page].coverage.data(); }
   int PageHeight(int page) const { return pages_[page].h; }
 
  private:

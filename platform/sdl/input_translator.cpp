@@ -5,7 +5,27 @@ namespace {
 
 InputEvent Event(InputEvent::Type type, double x, double y) { return InputEvent{type, x, y}; }
 
+// SDL's number for the cancel event, registered on first use.
+Uint32 CancelType() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
 }  // namespace
+
+void InputTranslator::PushCancel() {
+  if (CancelType() == static_cast<Uint32>(-1)) return;
+  SDL_Event e{};
+  e.type = CancelType();
+  SDL_PushEvent(&e);
+}
+
+void InputTranslator::Cancel(std::vector<InputEvent>* out) {
+  if (!mouse_down_ && !finger_) return;
+  mouse_down_ = false;
+  finger_.reset();
+  out->push_back(Event(InputEvent::Type::cancel, 0, 0));
+}
 
 InputTranslator::Action InputTranslator::Translate(const SDL_Event& e, SDL_Renderer* renderer,
                                                    SDL_Window* window, std::vector<InputEvent>* out) {
@@ -15,9 +35,18 @@ InputTranslator::Action InputTranslator::Translate(const SDL_Event& e, SDL_Rende
     SDL_GetWindowSize(window, &w, &h);
     SDL_RenderWindowToLogical(renderer, static_cast<int>(fx * w), static_cast<int>(fy * h), x, y);
   };
+  if (e.type == CancelType()) {
+    Cancel(out);
+    return Action::none;
+  }
   switch (e.type) {
     case SDL_QUIT:
       return Action::quit;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        Cancel(out);
+      break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_ESCAPE ||

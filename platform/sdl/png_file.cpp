@@ -1,6 +1,7 @@
 #include "platform/sdl/png_file.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <bit>
 #include <cerrno>
@@ -99,6 +100,12 @@ bool Write(const std::string& path, int w, int h, int channels, const std::uint8
   return ok;
 }
 
+// Why a picture of w×h pixels is refused.
+std::string TooLarge(png_uint_32 w, png_uint_32 h) {
+  return std::to_string(w) + " x " + std::to_string(h) + " pixels, larger than any screen draws it (at most " +
+         std::to_string(kMaxPictureW) + " x " + std::to_string(kMaxPictureH) + ")";
+}
+
 }  // namespace
 
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error) {
@@ -107,7 +114,18 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, st
     if (error) *error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one read of the file's size (a character at a time is several times slower).
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0 || !in) {
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());  // not seekable
+  } else {
+    bytes->resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes->data()), size);
+    bytes->resize(static_cast<std::size_t>(in.gcount()));
+    if (in.eof() && !in.bad()) in.clear();
+  }
   if (in.bad()) {
     if (error) *error = "cannot read " + path + ": read error";
     return false;
@@ -129,6 +147,51 @@ bool ReadPngSize(const std::string& path, int* w, int* h) {
   *w = static_cast<int>(pw);
   *h = static_cast<int>(ph);
   return true;
+}
+
+bool CheckPng(const std::vector<std::uint8_t>& bytes, PngHeader* out, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (bytes.empty()) return fail("the file is empty");
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return fail("not a PNG file");
+  auto be32 = [&](std::size_t at) {
+    return (png_uint_32{bytes[at]} << 24) | (png_uint_32{bytes[at + 1]} << 16) | (png_uint_32{bytes[at + 2]} << 8) |
+           png_uint_32{bytes[at + 3]};
+  };
+  bool header = false, data = false, alpha = false;
+  for (std::size_t at = 8;;) {
+    if (bytes.size() - at < 12) return fail("the file ends early");
+    const png_uint_32 length = be32(at);
+    if (length > 0x7fffffffu) return fail("a chunk's length is out of range");
+    if (bytes.size() - at - 12 < length) return fail("the file ends early");
+    const std::uint8_t* type = &bytes[at + 4];
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, 4 + length);
+    if (crc != be32(at + 8 + length)) return fail("a chunk's checksum does not match (damaged data)");
+    const bool is_header = std::memcmp(type, "IHDR", 4) == 0;
+    if (header == is_header) return fail(is_header ? "two headers" : "no header first");
+    if (is_header) {
+      if (length != 13) return fail("a header of the wrong length");
+      const png_uint_32 w = be32(at + 8), h = be32(at + 12);
+      if (w == 0 || h == 0) return fail("picture size out of range");
+      if (w > static_cast<png_uint_32>(kMaxPictureW) || h > static_cast<png_uint_32>(kMaxPictureH))
+        return fail(TooLarge(w, h));
+      out->w = static_cast<int>(w);
+      out->h = static_cast<int>(h);
+      alpha = (bytes[at + 17] & PNG_COLOR_MASK_ALPHA) != 0;
+      header = true;
+    } else if (std::memcmp(type, "tRNS", 4) == 0) {
+      alpha = true;
+    } else if (std::memcmp(type, "IDAT", 4) == 0) {
+      data = true;
+    } else if (std::memcmp(type, "IEND", 4) == 0) {
+      if (!data) return fail("no pixel data");
+      out->may_be_translucent = alpha;
+      return true;
+    }
+    at += 12 + length;
+  }
 }
 
 bool DecodePng(const std::vector<std::uint8_t>& bytes, PngPixels* out, std::string* error) {
@@ -161,6 +224,10 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, PngPixels* out, std::stri
   int depth = 0, type = 0, interlace = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
   if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) png_error(png, "picture size out of range");
+  if (w > static_cast<png_uint_32>(kMaxPictureW) || h > static_cast<png_uint_32>(kMaxPictureH)) {
+    std::snprintf(failure.message, sizeof failure.message, "%s", TooLarge(w, h).c_str());
+    png_longjmp(png, 1);
+  }
   // Everything becomes 8-bit, four channels, in the byte order of a native ARGB word.
   png_set_expand(png);
   png_set_strip_16(png);

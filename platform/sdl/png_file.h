@@ -21,6 +21,23 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, st
 // The size a PNG file's header gives (its first 24 bytes); false if they are not a PNG header.
 bool ReadPngSize(const std::string& path, int* w, int* h);
 
+// The largest picture any screen can use: four times the 600 x 1080 frame each way, more than
+// twice the store pictures' output scale. Larger ones are refused before they are decoded.
+inline constexpr int kMaxPictureW = 2400, kMaxPictureH = 4320;
+
+// What a PNG file's structure tells without decoding its pixels: its size, and whether it can
+// have transparent pixels.
+struct PngHeader {
+  int w = 0, h = 0;
+  bool may_be_translucent = true;
+};
+
+// The cheap check of PNG `bytes`: the signature, every chunk whole with its CRC right, a header
+// first, pixel data, an end; and a size no screen exceeds. False with *error (the same reasons
+// DecodePng gives for an empty, foreign or cut-short file). A file that passes can still fail
+// to decode (a zlib stream made wrong before its CRCs were computed): DecodePng finds that.
+bool CheckPng(const std::vector<std::uint8_t>& bytes, PngHeader* out, std::string* error);
+
 // Decodes PNG `bytes`; false with *error (libpng's reason, or what else is wrong) on a file that
 // is not a whole, readable PNG of at most 16384 pixels a side.
 bool DecodePng(const std::vector<std::uint8_t>& bytes, PngPixels* out, std::string* error);

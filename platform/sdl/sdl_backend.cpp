@@ -165,12 +165,14 @@ void SdlBackend::Impl::FlushDrawing() {
 
 void SdlBackend::Sprite(const std::string& name, double x, double y, double xscale, double yscale,
                         double alpha) {
+  if (impl_->hidden) return;
   impl_->runs->Flush();
   if (std::lround(std::clamp(alpha, 0.0, 1.0) * 255) == 0) return;
   impl_->held.push_back({name, x, y, xscale, yscale, alpha});
 }
 
 void SdlBackend::Text(const TextDraw& t) {
+  if (impl_->hidden) return;
   if (!impl_->held.empty()) impl_->FlushDrawing();
   impl_->runs->Add(t);
 }
@@ -181,14 +183,21 @@ void SdlBackend::TextUncached(const TextDraw& t) {
 }
 
 void SdlBackend::FlushText() { impl_->FlushDrawing(); }
+
+void SdlBackend::Hide(bool hidden) {
+  if (hidden && !impl_->hidden) impl_->FlushDrawing();
+  impl_->hidden = hidden;
+}
 TextRunStats SdlBackend::text_run_stats() const { return impl_->runs->stats(); }
 
 void SdlBackend::Line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) {
+  if (impl_->hidden) return;
   impl_->FlushDrawing();
   DrawLine(impl_->renderer, x1, y1, x2, y2, width, c, alpha, impl_->scale, impl_->target);
 }
 
 void SdlBackend::Rect(double x1, double y1, double x2, double y2, Color c, double alpha) {
+  if (impl_->hidden) return;
   const bool covers_frame = std::min(x1, x2) <= 0 && std::min(y1, y2) <= 0 && std::max(x1, x2) >= kWidth &&
                             std::max(y1, y2) >= impl_->frame_h && std::lround(std::clamp(alpha, 0.0, 1.0) * 255) == 255;
   if (covers_frame) {
@@ -211,7 +220,8 @@ void SdlBackend::Rect(double x1, double y1, double x2, double y2, Color c, doubl
 void SdlBackend::RoundRect(double x1, double y1, double x2, double y2, double rx, double ry, Color c,
                            double alpha) {
   impl_->FlushDrawing();
-  DrawRoundRect(impl_->renderer, x1, y1, x2, y2, rx, ry, c, alpha, impl_->scale, impl_->target);
+  if (impl_->hidden) return;
+  DrawRoundRect(impl_->renderer, x1, y1, x2, y2, rx, ry, c, alpha, impl_->scale, impl_->target, &impl_->round_masks);
 }
 
 std::optional<ImageSize> SdlBackend::Size(const std::string& name) const {
@@ -319,7 +329,8 @@ void SdlBackend::EndFrame() {
     for (const auto& [what, ns] : impl_->stamps) line += " " + std::string(what) + "=" + std::to_string(ns);
     std::fprintf(stderr, "%s\n", line.c_str());
   }
-  if (impl_->frames_ended == impl_->options.picture_check_frames) impl_->sprites->Finish(true);
+  // Every file's check (not its decoding) is done by then: a few milliseconds of the loader's.
+  if (impl_->frames_ended == impl_->options.picture_check_frames) impl_->sprites->WaitChecked();
 #ifndef __EMSCRIPTEN__
   if (!impl_->options.headless) impl_->Pace();  // the browser paces its frame callback itself
 #endif

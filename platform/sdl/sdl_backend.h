@@ -25,9 +25,11 @@ struct BackendOptions {
   std::vector<std::string> on_demand_sprites{};
   // Pictures the loader decodes before all others (those of the first frames).
   std::vector<std::string> first_sprites{};
-  // 0: every picture is decoded and checked before Create returns. N > 0: they are decoded on
-  // worker threads while the first frames play, all checked by the end of frame N (see
-  // PictureFault).
+  // Every picture file is checked before Create returns (its structure and checksums, see
+  // CheckPng). 0: every picture is also decoded there, and a broken one throws. N > 0: they are
+  // decoded ahead while the first frames play (on worker threads, or a picture between frames
+  // where there are none), on-demand ones when drawn; every file is checked by the end of frame
+  // N and a broken one reported by PictureFault, one that fails to decode when it does.
   int picture_check_frames = 0;
 };
 
@@ -75,6 +77,9 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   // drawing, EndFrame, SavePng, PixelAt, the next BeginFrame or FlushText draws what is pending
   // first, so the drawing order is the one the calls were made in.
   void FlushText();
+  // While hidden, the Canvas calls draw nothing: what an opaque cover hides this frame (an
+  // interstitial over the app), or frames no one will see (store pictures' frames between shots).
+  void Hide(bool hidden);
   // How the text runs were drawn so far (for tests).
   TextRunStats text_run_stats() const;
 

@@ -9,6 +9,7 @@
 
 #include "platform/sdl/full_screen.h"
 #include "platform/sdl/input_translator.h"
+#include "platform/sdl/shapes.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sound_player.h"
 #include "platform/sdl/sprite_store.h"
@@ -51,6 +52,9 @@ struct SdlBackend::Impl {
   int output_w = 0, output_h = 0;  // the output size the letterbox was laid out for
   double scale = 1;
   int frame_h = SdlBackend::kHeight;  // height of the frame SavePng writes
+
+  RoundRectMasks round_masks;  // headless: rounded rectangles drawn again are one masked blend
+  bool hidden = false;          // drawing calls do nothing (see SdlBackend::Hide)
 
   bool fullscreen_requested = false, app_canvas = false, kept_awake = false;
   ImageSize gui{SdlBackend::kWidth, SdlBackend::kHeight};

@@ -2,6 +2,9 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -26,28 +29,54 @@ std::string VorbisProblem(int code) {
   }
 }
 
-void CheckSound(const std::string& path) {
+// Opens `path` and refuses what is empty, not Ogg Vorbis or longer than any screen plays it.
+void OpenSound(const std::string& path, OggVorbis_File* vf) {
   std::error_code ec;
   if (!fs::exists(path, ec)) throw AssetError("missing sound " + path);
   if (!fs::is_regular_file(path, ec)) throw AssetError("sound " + path + " is not a file");
   if (fs::file_size(path, ec) == 0) throw AssetError("sound " + path + " is empty");
-  OggVorbis_File vf;
-  if (const int err = ov_fopen(path.c_str(), &vf); err != 0)
+  if (const int err = ov_fopen(path.c_str(), vf); err != 0)
     throw AssetError("sound " + path + ": " + VorbisProblem(err));
+  // The length from the stream's pages alone (the last granule position), before any decoding.
+  const double seconds = ov_time_total(vf, -1);
+  if (seconds > kMaxSoundSeconds) {
+    ov_clear(vf);
+    char what[160];
+    std::snprintf(what, sizeof what, " lasts %.1f s, far longer than any screen plays it (at most %.0f s)", seconds,
+                  kMaxSoundSeconds);
+    throw AssetError("sound " + path + what);
+  }
+}
+
+// Decodes an open stream to its end as 16-bit samples (interleaved, the stream's own channels
+// and rate), or throws AssetError naming the file.
+std::vector<std::int16_t> DecodeSound(const std::string& path, OggVorbis_File* vf) {
+  std::vector<std::int16_t> out;
   char buf[16384];
-  long samples = 0;
   int section = 0;
   for (;;) {
-    const long n = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section);
+    const long n = ov_read(vf, buf, sizeof buf, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
     if (n == 0) break;
     if (n < 0) {
-      ov_clear(&vf);
+      ov_clear(vf);
       throw AssetError("sound " + path + ": " + VorbisProblem(static_cast<int>(n)));
     }
-    samples += n;
+    const std::size_t had = out.size();
+    out.resize(had + static_cast<std::size_t>(n) / 2);
+    std::memcpy(out.data() + had, buf, static_cast<std::size_t>(n) / 2 * 2);
   }
+  if (out.empty()) {
+    ov_clear(vf);
+    throw AssetError("sound " + path + " holds no sound");
+  }
+  return out;
+}
+
+void CheckSound(const std::string& path) {
+  OggVorbis_File vf;
+  OpenSound(path, &vf);
+  DecodeSound(path, &vf);
   ov_clear(&vf);
-  if (samples == 0) throw AssetError("sound " + path + " holds no sound");
 }
 
 }  // namespace
@@ -65,39 +94,86 @@ SoundPlayer::SoundPlayer(const std::string& assets_dir, bool enabled) {
   if (!enabled) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   subsystem_ = true;
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return;
-  open_ = true;
-  Mix_AllocateChannels(kChannels);
-  for (const auto& [name, path] : IndexAssets(assets_dir, {".ogg", ".wav"}))
-    if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) chunks_[name] = chunk;
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &SoundPlayer::Mix;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);  // SDL converts to the device
+  if (device_ == 0) return;
+  for (const auto& [name, path] : IndexAssets(assets_dir, {".ogg"})) {
+    OggVorbis_File vf;
+    try {
+      OpenSound(path.string(), &vf);
+      const vorbis_info* info = ov_info(&vf, -1);
+      const int channels = info ? info->channels : 0, rate = info ? static_cast<int>(info->rate) : 0;
+      std::vector<std::int16_t> pcm = DecodeSound(path.string(), &vf);
+      ov_clear(&vf);
+      // To the device's two channels at its rate, once.
+      SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, 2, 44100);
+      if (!stream) continue;
+      std::vector<std::int16_t> clip;
+      if (SDL_AudioStreamPut(stream, pcm.data(), static_cast<int>(pcm.size() * 2)) == 0 &&
+          SDL_AudioStreamFlush(stream) == 0) {
+        clip.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / 2);
+        clip.resize(static_cast<std::size_t>(
+                        std::max(0, SDL_AudioStreamGet(stream, clip.data(), static_cast<int>(clip.size() * 2)))) /
+                    2);
+      }
+      SDL_FreeAudioStream(stream);
+      if (!clip.empty()) clips_[name] = std::move(clip);
+    } catch (const AssetError&) {
+      // A sound the app does not need that cannot be played is left out (needed ones were
+      // checked before).
+    }
+  }
+  SDL_PauseAudioDevice(device_, 0);
 }
 
 SoundPlayer::~SoundPlayer() {
-  if (open_) {
-    Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-  }
+  if (device_) SDL_CloseAudioDevice(device_);
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SoundPlayer::Mix(void* self, Uint8* stream, int len) {
+  auto* player = static_cast<SoundPlayer*>(self);
+  auto* out = reinterpret_cast<std::int16_t*>(stream);
+  const std::size_t total = static_cast<std::size_t>(len) / 2;
+  int sum[1024];
+  for (std::size_t done = 0; done < total; done += 1024, out += 1024) {
+    const std::size_t n = std::min<std::size_t>(1024, total - done);
+    std::fill_n(sum, n, 0);
+    for (Channel& c : player->channels_) {
+      for (std::size_t i = 0; i < n && c.clip; ++i) {
+        sum[i] += (*c.clip)[c.at++];
+        if (c.at >= c.clip->size()) {
+          c.at = 0;
+          if (!c.loop) c.clip = nullptr;
+        }
+      }
+    }
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
+  }
+}
+
 void SoundPlayer::Play(const std::string& name, int priority, bool loop) {
-  if (!open_) return;
-  const auto it = chunks_.find(name);
-  if (it == chunks_.end()) return;
+  if (!device_) return;
+  const auto it = clips_.find(name);
+  if (it == clips_.end()) return;
+  SDL_LockAudioDevice(device_);
   int channel = -1;
   for (int c = 0; c < kChannels && channel < 0; ++c)
-    if (!Mix_Playing(c)) channel = c;
+    if (!channels_[c].clip) channel = c;
   if (channel < 0) {
     int lowest = 0;
     for (int c = 1; c < kChannels; ++c)
-      if (priority_[c] < priority_[lowest]) lowest = c;
-    if (priority_[lowest] > priority) return;
-    Mix_HaltChannel(lowest);
-    channel = lowest;
+      if (channels_[c].priority < channels_[lowest].priority) lowest = c;
+    if (channels_[lowest].priority <= priority) channel = lowest;
   }
-  if (Mix_PlayChannel(channel, it->second, loop ? -1 : 0) >= 0) priority_[channel] = priority;
+  if (channel >= 0) channels_[channel] = Channel{&it->second, 0, loop, priority};
+  SDL_UnlockAudioDevice(device_);
 }
 
 }  // namespace vellaro::sdl

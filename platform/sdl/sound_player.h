@@ -1,22 +1,30 @@
 #pragma once
-// Sound effects through SDL_mixer. The sounds the app needs are checked at start (missing or
-// undecodable: AssetError); a missing audio device only makes the player silent.
+// Sound effects: Ogg Vorbis files decoded by libvorbisfile at start, mixed into SDL's audio
+// device on its own thread. The sounds the app needs are checked at start (missing, undecodable
+// or far longer than any screen plays them: AssetError); a missing audio device only makes the
+// player silent.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace vellaro::sdl {
 
-// Decodes each NAME.ogg of `names` under `assets_dir` (any depth) to its end, without an audio device; throws
-// AssetError naming the file when it is missing, empty, not Ogg Vorbis or broken.
+// The longest sound the app plays: its one sound plays under the splash (1.7 s); anything far
+// longer would only take memory and start-up time (a decoded hour is 640 MB).
+inline constexpr double kMaxSoundSeconds = 20;
+
+// Checks each NAME.ogg of `names` under `assets_dir` (any depth) without an audio device: its
+// length from the stream's headers first (nothing longer than kMaxSoundSeconds is decoded),
+// then decoded to its end; throws AssetError naming the file when it is missing, empty, not Ogg
+// Vorbis, too long or broken.
 void CheckSounds(const std::string& assets_dir, const std::vector<std::string>& names);
 
 class SoundPlayer {
  public:
-  // Opens the audio device and loads every *.ogg and *.wav under `assets_dir` by file name without
+  // Opens the audio device and loads every *.ogg under `assets_dir` by file name without
   // extension. With `enabled` false, or when there is no device, nothing plays.
   SoundPlayer(const std::string& assets_dir, bool enabled);
   SoundPlayer(const SoundPlayer&) = delete;
@@ -26,14 +34,23 @@ class SoundPlayer {
   // Plays sound `name`; when every channel is busy it replaces the lowest-priority sound, if that
   // one's priority is not above `priority`.
   void Play(const std::string& name, int priority, bool loop);
-  bool HasDevice() const { return open_; }
+  bool HasDevice() const { return device_ != 0; }
 
  private:
   static constexpr int kChannels = 8;
-  bool open_ = false;
+  struct Channel {
+    const std::vector<std::int16_t>* clip = nullptr;  // null: free
+    std::size_t at = 0;                               // next sample
+    bool loop = false;
+    int priority = 0;
+  };
+  static void Mix(void* self, Uint8* stream, int len);
+
+  SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
-  std::unordered_map<std::string, Mix_Chunk*> chunks_;
-  std::vector<int> priority_ = std::vector<int>(kChannels, 0);
+  SDL_AudioSpec spec_{};
+  std::unordered_map<std::string, std::vector<std::int16_t>> clips_;  // interleaved, device format
+  Channel channels_[kChannels];  // guarded by the device's lock
 };
 
 }  // namespace vellaro::sdl

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -77,7 +78,6 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
     p.on_demand = lazy.count(p.name) > 0;
     by_name_[p.name] = i;
   }
-  unchecked_ = pictures_.size();
   for (const auto& name : required) {
     if (!by_name_.count(name)) throw AssetError("missing picture " + (fs::path(dir) / (name + ".png")).string());
   }
@@ -87,11 +87,13 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
       early[it->second] = true;
       order_.push_back(it->second);
     }
-  for (int lazy_pass = 0; lazy_pass < 2; ++lazy_pass)
-    for (std::size_t i = 0; i < pictures_.size(); ++i)
-      if (!early[i] && pictures_[i].on_demand == (lazy_pass == 1)) order_.push_back(i);
+  // Decoded ahead: the first pictures, then the others in file order; on-demand ones only when
+  // drawn.
+  for (std::size_t i = 0; i < pictures_.size(); ++i)
+    if (!early[i] && !pictures_[i].on_demand) order_.push_back(i);
 
 #if VELLARO_PICTURE_THREADS
+  // The loader checks every file first (a few milliseconds in all), then decodes ahead.
   if (background) {
     for (unsigned n = WorkerCount(); n > 0; --n) {
       try {
@@ -102,15 +104,46 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
     }
     if (!workers_.empty()) return;
   }
-#else
-  (void)background;  // no threads in this build: everything is decoded here
 #endif
-  for (std::size_t i : order_) {
+  // Every file is checked here, cheaply (its structure and checksums, not its pixels).
+  for (Picture& p : pictures_) Check(p);
+  if (background) {
+    // No threads (the browser): the drawing thread decodes ahead, a picture between frames.
+    sliced_ = true;
+    return;
+  }
+  // Everything decoded now; the first broken picture in file order is the one named.
+  for (std::size_t i = 0; i < pictures_.size(); ++i) {
     std::unique_lock lock(mutex_);
-    Settle(i, lock);
+    if (pictures_[i].state != State::failed) Settle(i, lock);
   }
   std::unique_lock lock(mutex_);
   if (auto fault = FirstFault()) throw AssetError(*fault);
+}
+
+void SpriteStore::Check(Picture& p) {
+  std::vector<std::uint8_t> bytes;
+  std::string why, error;
+  PngHeader header;
+  if (!ReadFileBytes(p.path, &bytes, &why)) {
+    error = "cannot read picture " + why.substr(12);
+  } else if (!CheckPng(bytes, &header, &why)) {
+    error = "cannot decode picture " + p.path + ": " + why;
+  }
+  std::lock_guard lock(mutex_);
+  ++checked_;
+  settled_.notify_all();
+  if (p.state != State::pending) return;  // decoded meanwhile: that said all there is to say
+  if (!error.empty()) {
+    p.error = error;
+    p.state = State::failed;
+    faulty_ = true;
+    return;
+  }
+  p.w = header.w;
+  p.h = header.h;
+  p.sized = true;
+  if (p.on_demand) p.bytes = std::move(bytes);  // about 10 kB each: kept, decoded when drawn
 }
 
 void SpriteStore::Worker() {
@@ -118,13 +151,14 @@ void SpriteStore::Worker() {
   // Below the drawing thread: on a busy machine the window and the first frames come first.
   setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
+  for (std::size_t k; !stop_ && (k = next_check_++) < pictures_.size();) Check(pictures_[k]);
   while (!stop_) {
     const std::size_t k = next_++;
     if (k >= order_.size()) return;
     const std::size_t i = order_[k];
     std::unique_lock lock(mutex_);
-    if (!pictures_[i].on_demand)
-      room_.wait(lock, [&] { return stop_ || !keep_pixels_ || backlog_ < kBacklogBytes; });
+    room_.wait(lock, [&] { return stop_ || !keep_pixels_ || backlog_ < kBacklogBytes; });
+    if (stop_ || !keep_pixels_) return;
     if (pictures_[i].state == State::pending) Settle(i, lock);
   }
 }
@@ -143,13 +177,17 @@ void SpriteStore::Settle(std::size_t i, std::unique_lock<std::mutex>& lock) {
 
 void SpriteStore::Work(std::size_t i) {
   Picture& p = pictures_[i];
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> file;
   PngPixels px;
   std::string why;
-  const bool read = ReadFileBytes(p.path, &bytes, &why);
-  const bool ok = read && DecodePng(bytes, &px, &why);
+  const std::vector<std::uint8_t>* bytes = &p.bytes;  // on-demand: kept since the check
+  bool read = true;
+  if (bytes->empty()) {
+    read = ReadFileBytes(p.path, &file, &why);
+    bytes = &file;
+  }
+  const bool ok = read && DecodePng(*bytes, &px, &why);
   std::lock_guard lock(mutex_);
-  --unchecked_;
   if (!ok) {
     p.error = read ? "cannot decode picture " + p.path + ": " + why : "cannot read picture " + why.substr(12);
     p.state = State::failed;
@@ -158,15 +196,15 @@ void SpriteStore::Work(std::size_t i) {
   }
   p.w = px.w;
   p.h = px.h;
+  p.sized = true;
   p.opaque = px.opaque;
-  if (p.on_demand) {
-    p.bytes = std::move(bytes);
-    p.state = State::checked;
-  } else if (!keep_pixels_) {
-    p.state = State::checked;  // the run is over: checked, not kept
-  } else {
-    p.argb = std::move(px.argb);
-    p.state = State::decoded;
+  if (!keep_pixels_) {
+    p.state = State::checked;  // the run is over: nothing more is drawn
+    return;
+  }
+  p.argb = std::move(px.argb);
+  p.state = State::decoded;
+  if (!p.on_demand) {
     backlog_ += p.argb.size() * 4;
     to_upload_.push_back(i);
   }
@@ -193,20 +231,26 @@ std::optional<std::string> SpriteStore::Fault() {
   return Finish(false);
 }
 
+void SpriteStore::WaitChecked() {
+  std::unique_lock lock(mutex_);
+  settled_.wait(lock, [&] { return checked_ == pictures_.size(); });
+}
+
 std::optional<std::string> SpriteStore::Finish(bool keep) {
   std::unique_lock lock(mutex_);
   if (!keep) {
+    // Every picture was checked when the store opened: the loader stops after the pictures in
+    // its hands, and nothing is decoded only to be checked.
+    settled_.wait(lock, [&] { return checked_ == pictures_.size(); });
     keep_pixels_ = false;
+    stop_ = true;
     room_.notify_all();
+    lock.unlock();
+    Join();
+    lock.lock();
+  } else if (renderer_) {
+    MakeTextures(SIZE_MAX);
   }
-  while (unchecked_ > 0) {
-    if (keep && renderer_) MakeTextures(SIZE_MAX);
-    settled_.wait(lock, [&] { return unchecked_ == 0 || (keep && !to_upload_.empty()); });
-  }
-  if (keep && renderer_) MakeTextures(SIZE_MAX);
-  lock.unlock();
-  Join();
-  lock.lock();
   return FirstFault();
 }
 
@@ -256,10 +300,24 @@ void SpriteStore::MakeTextures(std::size_t budget) {
   to_upload_.erase(to_upload_.begin(), to_upload_.begin() + static_cast<std::ptrdiff_t>(made));
 }
 
+void SpriteStore::DecodeSlice() {
+  // mutex_ held. One picture a frame (a background is the largest, about 10 ms natively), and
+  // none while earlier ones still wait for their textures.
+  while (next_ < order_.size() && backlog_ < kUploadBytesPerFrame) {
+    const std::size_t i = order_[next_++];
+    if (pictures_[i].state != State::pending) continue;
+    std::unique_lock lock(mutex_, std::adopt_lock);
+    Settle(i, lock);
+    lock.release();
+    return;
+  }
+}
+
 void SpriteStore::NextFrame() {
   ++frame_;
   if (!renderer_) return;
   std::lock_guard lock(mutex_);
+  if (frame_ > 1 && sliced_) DecodeSlice();
   if (frame_ > 1) MakeTextures(kUploadBytesPerFrame);  // the first frame makes only what it draws
   for (auto it = on_demand_textures_.begin(); it != on_demand_textures_.end();) {
     Picture& p = pictures_[*it];
@@ -278,23 +336,9 @@ SDL_Texture* SpriteStore::Ready(std::size_t i) {
   Picture& p = pictures_[i];
   if (p.texture || !renderer_) return p.texture;
   std::unique_lock lock(mutex_);
+  if (p.state == State::checked && p.on_demand) p.state = State::pending;  // its texture went: decode again
   Settle(i, lock);
-  if (p.state == State::checked) {  // on demand (or checked only): decode again
-    PngPixels px;
-    std::string why;
-    if (p.bytes.empty()) ReadFileBytes(p.path, &p.bytes, &why);
-    if (!DecodePng(p.bytes, &px, &why)) {
-      p.error = "cannot decode picture " + p.path + ": " + why;
-      p.state = State::failed;
-      faulty_ = true;
-      return nullptr;
-    }
-    p.argb = std::move(px.argb);
-    if (!p.on_demand) backlog_ += p.argb.size() * 4;
-    if (MakeTexture(p) && p.on_demand) on_demand_textures_.insert(i);
-  } else if (p.state == State::decoded) {
-    MakeTexture(p);
-  }
+  if (p.state == State::decoded && MakeTexture(p) && p.on_demand) on_demand_textures_.insert(i);
   return p.texture;
 }
 
@@ -340,8 +384,14 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
       left >= 0 && top >= 0 && right <= direct_->w && bottom <= direct_->h) {
     if (SDL_Texture* stretched = Stretched(p, dw, dh)) texture = stretched, tw = dw, th = dh;
   }
-  // Blending at its own size on the headless frame: pixman's vector loops (an opaque picture at
-  // full opacity is a plain copy, which SDL does as fast).
+  // An opaque picture at full opacity and its own size on the headless frame is a row copy:
+  // its ARGB bytes are the frame's xRGB bytes (SDL's renderer would convert it pixel by pixel,
+  // three times a memcpy's time, even from the frame's own format).
+  if (direct_ && pixels_per_unit == 1 && !flip && tw == dw && th == dh && p.opaque && a == 255) {
+    CopyDirect(texture, tw, th, static_cast<int>(left), static_cast<int>(top));
+    return;
+  }
+  // Blending at its own size on the headless frame: pixman's vector loops.
   if (direct_ && pixels_per_unit == 1 && !flip && tw == dw && th == dh && (a < 255 || (!p.opaque && tw * th >= kStretchedMinPixels))) {
     BlendDirect(texture, tw, th, p.opaque, a, static_cast<int>(left), static_cast<int>(top));
     return;
@@ -395,24 +445,45 @@ void SpriteStore::BlendDirect(SDL_Texture* texture, int w, int h, bool opaque, i
   BlendStraight(renderer_, direct_, texture, w, h, SDL_Rect{0, 0, w, h}, x, y, opaque, a, mask_);
 }
 
+void SpriteStore::CopyDirect(SDL_Texture* texture, int w, int h, int x, int y) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, direct_->w), y1 = std::min(y + h, direct_->h);
+  if (x1 <= x0 || y1 <= y0) return;
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_RenderFlush(renderer_);  // what is queued lies below
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+  const auto* from = static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y0 - y) * pitch +
+                     static_cast<std::ptrdiff_t>(x0 - x) * 4;
+  auto* to = static_cast<std::uint8_t*>(direct_->pixels) + static_cast<std::ptrdiff_t>(y0) * direct_->pitch +
+             static_cast<std::ptrdiff_t>(x0) * 4;
+  const std::size_t row = static_cast<std::size_t>(x1 - x0) * 4;
+  if (row == static_cast<std::size_t>(pitch) && pitch == direct_->pitch) {
+    std::memcpy(to, from, row * static_cast<std::size_t>(y1 - y0));
+  } else {
+    for (int r = y0; r < y1; ++r, from += pitch, to += direct_->pitch) std::memcpy(to, from, row);
+  }
+  SDL_UnlockTexture(texture);
+}
+
 std::optional<ImageSize> SpriteStore::Size(const std::string& name) {
   const auto it = by_name_.find(name);
   if (it == by_name_.end()) return std::nullopt;
   Picture& p = pictures_[it->second];
   std::unique_lock lock(mutex_);
-  if (p.state == State::pending || p.state == State::working) {
-    // Not decoded yet: the header tells the size without waiting for the pixels.
+  if (!p.sized && p.state != State::failed) {
+    // Not checked yet: the header tells the size without waiting.
     int w = 0, h = 0;
     lock.unlock();
     const bool known = ReadPngSize(p.path, &w, &h);
     lock.lock();
-    if (known && p.w == 0) {
+    if (known && !p.sized) {
       p.w = w;
       p.h = h;
+      p.sized = true;
     }
-    if (known) return ImageSize{p.w, p.h};
+    if (!known) Settle(it->second, lock);
   }
-  Settle(it->second, lock);
   if (p.state == State::failed) return std::nullopt;
   return ImageSize{p.w, p.h};
 }

@@ -52,6 +52,8 @@ class SpriteStore {
   // one is found every picture is checked first (their pixels no longer kept), so the message
   // names the first broken one in file order, whichever thread found it.
   std::optional<std::string> Fault();
+  // Waits until every picture's file has been checked (not decoded).
+  void WaitChecked();
   // Waits until every picture is checked and returns Fault(). With `keep`, the drawing thread
   // makes the textures of what is decoded meanwhile; without (the run is over), what is
   // decoded from now on is only checked.
@@ -78,6 +80,7 @@ class SpriteStore {
     // Guarded by mutex_ (the loader writes them):
     State state = State::pending;
     int w = 0, h = 0;
+    bool sized = false;  // w and h known (from the check or the decoding)
     bool opaque = false;
     std::vector<std::uint32_t> argb;    // decoded, until its texture exists
     std::vector<std::uint8_t> bytes;    // on-demand: the checked file, decoded again when drawn
@@ -90,9 +93,12 @@ class SpriteStore {
     int stretched_w = 0, stretched_h = 0;
   };
 
-  // Reads and decodes picture i (any thread; mutex_ not held). On-demand pictures keep their
-  // bytes, not their pixels.
+  // The cheap check of p's file (see CheckPng); a broken one is marked failed.
+  void Check(Picture& p);
+  // Reads and decodes picture i (any thread; mutex_ not held).
   void Work(std::size_t i);
+  // Without loader threads: decodes the next picture ahead (mutex_ held).
+  void DecodeSlice();
   void Worker();
   // Claims picture i for this thread if no one has, else waits until its decoding is done.
   void Settle(std::size_t i, std::unique_lock<std::mutex>& lock);
@@ -117,7 +123,9 @@ class SpriteStore {
   std::condition_variable room_;        // the backlog shrank, or pixels are no longer wanted
   std::vector<std::size_t> to_upload_;  // decoded, in the order they were finished
   std::size_t backlog_ = 0;             // bytes of decoded pixels waiting for their texture
-  std::size_t unchecked_ = 0;           // pictures not yet decoded once
+  bool sliced_ = false;                  // no loader threads: NextFrame decodes ahead
+  std::atomic<std::size_t> next_check_{0};  // the loader's next picture to check
+  std::size_t checked_ = 0;             // pictures whose file has been checked
   bool keep_pixels_ = true;             // false once the run no longer draws
   bool faulty_ = false;                 // some picture failed
   // Picture p stretched to w×h, made once and kept while p is drawn at that size, or null.
@@ -125,6 +133,8 @@ class SpriteStore {
   // then blends that; this keeps the stretched surface, so the frame is the same to the bit.
   SDL_Texture* Stretched(Picture& p, int w, int h);
   static void DropStretched(Picture& p);
+  // Copies an opaque w×h picture texture into direct_ with its top left at (x, y).
+  void CopyDirect(SDL_Texture* texture, int w, int h, int x, int y);
   // Blends a w×h picture texture at opacity a into direct_ with its top left at (x, y).
   void BlendDirect(SDL_Texture* texture, int w, int h, bool opaque, int a, int x, int y);
 

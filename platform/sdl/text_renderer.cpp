@@ -132,6 +132,8 @@ void TextRenderer::OpenFont(const std::string& assets_dir, const std::string& na
 void TextRenderer::SetRenderer(SDL_Renderer* renderer) {
   if (renderer != renderer_) sized_.clear();
   renderer_ = renderer;
+  SDL_RendererInfo info{};
+  gradients_on_cpu_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 void TextRenderer::SetOutputScale(double scale) {
@@ -360,6 +362,64 @@ void TextRenderer::Draw(const TextDraw& t) {
 
 void TextRenderer::DrawAt(const TextDraw& t, int origin_x, int origin_y) {
   if (Build(t)) Submit(origin_x, origin_y, 0, 1);  // whole output pixels at scale 1: exact
+}
+
+bool TextRenderer::ComposeOnCpu(const TextDraw& t, int origin_x, int origin_y, std::uint32_t* premul, int w,
+                                int h) {
+  // A gradient is interpolated at pixel centres, as a GPU does; SDL's software triangles sample
+  // their texture with an offset of their own, so there gradient copies (like rotated or
+  // mirrored ones) are left to the renderer, whose target reads back as a plain copy.
+  if (t.angle != 0 || t.xscale < 0 || t.yscale < 0 || (t.gradient && !gradients_on_cpu_)) return false;
+  if (!Build(t)) return true;  // nothing to draw
+  const Color c = batch_color_;
+  for (std::size_t page = 0; page < vertices_.size(); ++page) {
+    const auto& verts = vertices_[page];
+    if (verts.empty()) continue;
+    const std::uint8_t* coverage = batch_->atlas.Coverage(static_cast<int>(page));
+    const int pw = batch_->atlas.PageWidth(static_cast<int>(page)), ph = batch_->atlas.PageHeight(static_cast<int>(page));
+    const auto& pos = positions_[page];
+    for (std::size_t q = 0; q + 4 <= verts.size(); q += 4) {  // corners: top left, top right, bottom right, bottom left
+      const int x0 = static_cast<int>(std::lround(pos[q].x)) - origin_x, y0 = static_cast<int>(std::lround(pos[q].y)) - origin_y;
+      const int gw = static_cast<int>(std::lround(pos[q + 2].x - pos[q].x));
+      const int gh = static_cast<int>(std::lround(pos[q + 2].y - pos[q].y));
+      const int gx = static_cast<int>(std::lround(verts[q].tex_coord.x * pw));
+      const int gy = static_cast<int>(std::lround(verts[q].tex_coord.y * ph));
+      const SDL_Color top = verts[q].color;  // one colour: no gradient here
+      for (int r = 0; r < gh; ++r) {
+        const int y = y0 + r;
+        if (y < 0 || y >= h) continue;
+        SDL_Color vc = top;
+        if (t.gradient) {  // the vertical gradient at the row's centre
+          const SDL_Color bottom = verts[q + 3].color;
+          const double f = (r + 0.5) / gh;
+          auto lerp = [&](Uint8 a, Uint8 b) { return Channel(a + (b - a) * f); };
+          vc = {lerp(top.r, bottom.r), lerp(top.g, bottom.g), lerp(top.b, bottom.b), top.a};
+        }
+        // The tinted texel's colour times the vertex colour, as the renderer modulates it.
+        const std::uint32_t sr = (static_cast<std::uint32_t>(std::clamp(c.r, 0, 255)) * vc.r + 127) / 255;
+        const std::uint32_t sg = (static_cast<std::uint32_t>(std::clamp(c.g, 0, 255)) * vc.g + 127) / 255;
+        const std::uint32_t sb = (static_cast<std::uint32_t>(std::clamp(c.b, 0, 255)) * vc.b + 127) / 255;
+        const std::uint8_t* cov = coverage + static_cast<std::size_t>(gy + r) * pw + gx;
+        std::uint32_t* row = premul + static_cast<std::size_t>(y) * w;
+        for (int k = 0; k < gw; ++k) {
+          const int x = x0 + k;
+          if (x < 0 || x >= w || cov[k] == 0) continue;
+          const std::uint32_t sa = (cov[k] * std::uint32_t{vc.a} + 127) / 255;
+          if (sa == 0) continue;
+          const std::uint32_t d = row[x], keep = 255 - sa;
+          // "Over" onto premultiplied colour: source times its alpha plus what lies below times
+          // what the source leaves (rounded, as a GPU's blending does).
+          auto over = [&](std::uint32_t s, std::uint32_t below) { return (s * sa + below * keep + 127) / 255; };
+          const std::uint32_t da = over(255, d >> 24);
+          const std::uint32_t dr = over(sr, d >> 16 & 0xff);
+          const std::uint32_t dg = over(sg, d >> 8 & 0xff);
+          const std::uint32_t db = over(sb, d & 0xff);
+          row[x] = da << 24 | dr << 16 | dg << 8 | db;
+        }
+      }
+    }
+  }
+  return true;
 }
 
 bool TextRenderer::Bounds(const TextDraw& t, SDL_Rect* out) {

@@ -185,16 +185,22 @@ TextRuns::Entry* TextRuns::Compose(std::size_t hash) {
       refused_.insert(hash);
       return nullptr;
     };
-    SDL_Texture* target =
+    // On the CPU where every copy allows (no rotated or mirrored one): no render target, and no
+    // read-back, which a browser's WebGL answers only after waiting for its whole pipeline.
+    pixels_.assign(static_cast<std::size_t>(place.w) * place.h, 0);
+    bool cpu = true;
+    for (const TextDraw& t : pending_)
+      if (!(cpu = text_.ComposeOnCpu(t, place.x, place.y, pixels_.data(), place.w, place.h))) break;
+    SDL_Texture* target = cpu ? nullptr :
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, place.w, place.h);
-    if (!target) return fail();
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (!cpu && !target) return fail();
+    SDL_Texture* previous = cpu ? nullptr : SDL_GetRenderTarget(renderer_);
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
     SDL_GetRenderDrawBlendMode(renderer_, &mode);
-    bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
-    if (ok) {
+    bool ok = cpu || SDL_SetRenderTarget(renderer_, target) == 0;
+    if (ok && !cpu) {
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
       SDL_RenderClear(renderer_);
@@ -202,10 +208,12 @@ TextRuns::Entry* TextRuns::Compose(std::size_t hash) {
       pixels_.resize(static_cast<std::size_t>(place.w) * place.h);
       ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), place.w * 4) == 0;
     }
-    SDL_SetRenderTarget(renderer_, previous);
-    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
-    SDL_SetRenderDrawBlendMode(renderer_, mode);
-    SDL_DestroyTexture(target);
+    if (!cpu) {
+      SDL_SetRenderTarget(renderer_, previous);
+      SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+      SDL_SetRenderDrawBlendMode(renderer_, mode);
+      SDL_DestroyTexture(target);
+    }
     if (!ok) return fail();
     Unpremultiply(pixels_);
     bands = InkedBands(pixels_, place.w, place.h);

@@ -9,6 +9,12 @@
 #include <random>
 #include <sstream>
 
+#include "platform/sdl/input_translator.h"
+
+// The page (web/pre.js) calls this for a cancelled pointer and when the page is left: the touch
+// that is down will get no release.
+extern "C" EMSCRIPTEN_KEEPALIVE void vellaro_cancel_touch() { vellaro::sdl::InputTranslator::PushCancel(); }
+
 namespace vellaro::sdl::web {
 namespace {
 
@@ -30,7 +36,14 @@ void OnAnimationFrame() {
   f.next_ms = (f.frame == 0 || now > f.next_ms + 100) ? now + kPeriodMs : f.next_ms + kPeriodMs;
   ++f.frame;
   EM_ASM({ Module['vellaroFrame'] = $0; }, f.frame);
-  if (f.step(f.frame)) return;
+  const double start = emscripten_get_now();  // performance.now()
+  const bool more = f.step(f.frame);
+  // Each frame's app work in ms, by frame number (the last 65536), for the browser test's ruler.
+  EM_ASM({
+    var w = Module['vellaroWorkMs'] || (Module['vellaroWorkMs'] = new Float32Array(65536));
+    w[$0 & 65535] = $1;
+  }, f.frame, emscripten_get_now() - start);
+  if (more) return;
   emscripten_cancel_main_loop();
   EM_ASM({ if (Module['onAppEnded']) Module['onAppEnded'](); });
 }

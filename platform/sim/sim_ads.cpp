@@ -188,6 +188,10 @@ bool SimAds::OnInput(const InputEvent& e) {
       touch_taken_ = false;
       return taken;
     }
+    case InputEvent::Type::cancel:
+      // The app's side ends its touch too, whoever had it.
+      touch_taken_ = false;
+      return false;
   }
   return false;
 }

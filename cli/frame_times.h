@@ -1,0 +1,34 @@
+#pragma once
+// The frame ruler (--frame-times FILE): one line per frame with the frame's work (step, draw
+// and present; script outputs such as shots left out) and, measured right after it in the same
+// process, the time of one memcpy of a whole 600 x 1080 x 4-byte frame: the unit a frame's cost
+// is judged in, taken under the same machine conditions as the frame itself.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vellaro::cli {
+
+class FrameTimes {
+ public:
+  // Opens `path` for writing; throws RunStop (exit 4) when it cannot.
+  explicit FrameTimes(const std::string& path);
+  ~FrameTimes();
+  FrameTimes(const FrameTimes&) = delete;
+  FrameTimes& operator=(const FrameTimes&) = delete;
+
+  // Writes "FRAME SCREEN WORK_MS MEMCPY_MS" for a frame whose work took `work`.
+  void Record(long frame, const std::string& screen, std::chrono::steady_clock::duration work);
+  // Flushes and closes; false with a message when the file could not be written.
+  bool Close(std::string* err);
+
+ private:
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  std::vector<unsigned char> from_, to_;
+  bool failed_ = false;
+};
+
+}  // namespace vellaro::cli

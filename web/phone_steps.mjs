@@ -1,0 +1,122 @@
+// The browser test's steps for the page as a phone app: a touch that never sticks, installable,
+// offline after one visit, a new build taken on the next start, the page's words, the download,
+// the first frame against the floor page, and Lighthouse. Used by browser_test.mjs.
+import fs from 'node:fs';
+import path from 'node:path';
+
+import lighthouse from 'lighthouse';
+
+import {makeServiceWorker} from './make_sw.mjs';
+import {serve} from './serve.mjs';
+
+const GUI = {w: 600, h: 1080};
+export const SIZES = [{width: 390, height: 844, deviceScaleFactor: 3}, {width: 360, height: 640, deviceScaleFactor: 2}];
+
+export function expect(cond, what) {
+  if (!cond) throw new Error(what);
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A touch point in CSS pixels for (x, y) in GUI units.
+export async function touchPoint(page, x, y) {
+  const b = await page.$eval('#canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return {x: r.x, y: r.y, width: r.width, height: r.height};
+  });
+  return {x: b.x + (x * b.width) / GUI.w, y: b.y + (y * b.height) / GUI.h};
+}
+
+// The offline worker is in charge of the page (after its first visit).
+export async function waitForWorker(page) {
+  await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    while (!reg.active || reg.active.state !== 'activated') await new Promise((r) => setTimeout(r, 100));
+  });
+}
+
+// DevTools' installability errors for the page (none is installable).
+export async function installabilityErrors(page) {
+  const cdp = await page.createCDPSession();
+  const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+  await cdp.detach();
+  return installabilityErrors.map((e) => e.errorId + (e.errorArguments?.length ? ` ${JSON.stringify(e.errorArguments)}` : ''));
+}
+
+// A copy of the site as a changed build: another page and a worker made again for it.
+export async function changedBuild(site, dir) {
+  fs.rmSync(dir, {recursive: true, force: true});
+  fs.cpSync(site, dir, {recursive: true});
+  for (const f of fs.readdirSync(dir)) if (/\.(br|gz)$/.test(f)) fs.rmSync(path.join(dir, f));
+  const index = path.join(dir, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', '<head>\n<meta name="vellaro-build" content="2">'));
+  for (const f of fs.readdirSync(dir)) if (/^(sw|workbox-.*)\.js$/.test(f)) fs.rmSync(path.join(dir, f));
+  await makeServiceWorker(dir);
+}
+
+export function buildMark(page) {
+  return page.evaluate(() => document.querySelector('meta[name="vellaro-build"]')?.content || '1');
+}
+
+// The floor: a bare page drawing one full-screen texture (web/floor), in a folder of its own.
+export async function floorServer(root, out) {
+  const dir = path.join(out, 'floor');
+  fs.mkdirSync(dir, {recursive: true});
+  fs.copyFileSync(path.join(root, 'web/floor/index.html'), path.join(dir, 'index.html'));
+  fs.copyFileSync(path.join(root, 'assets/pictures/screens/fondo_room_portada.png'), path.join(dir, 'background.png'));
+  return serve(dir);
+}
+
+// Milliseconds from the navigation's start to the first frame, on a fresh context with nothing
+// cached, the median of `runs`; and the bytes the server sent for the app's load (one run).
+export async function firstFrame(browser, url, ready, runs = 3) {
+  const times = [];
+  for (let i = 0; i < runs; ++i) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+    await page.goto(url, {waitUntil: 'load'});
+    await page.waitForFunction(ready, {timeout: 60000});
+    times.push(await page.evaluate(ready));
+    await context.close();
+  }
+  times.sort((a, b) => a - b);
+  return times[Math.floor(times.length / 2)];
+}
+
+// Lighthouse's mobile audit (its own defaults: a mid-range phone on a throttled network,
+// simulated) in a Chromium of its own. Returns the four scores and a few figures.
+export async function runLighthouse(puppeteer, executablePath, profile, url) {
+  const args = [`--user-data-dir=${profile}`, '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--remote-debugging-port=0'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath, headless: true, args});
+  try {
+    const port = Number(new URL(browser.wsEndpoint()).port);
+    const result = await lighthouse(url, {port, output: 'json', logLevel: 'error',
+      onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo']});
+    const lhr = result.lhr;
+    const scores = Object.fromEntries(Object.entries(lhr.categories).map(([k, c]) => [k, c.score]));
+    const figure = (id) => lhr.audits[id]?.displayValue || '';
+    const failing = [];
+    for (const [k, c] of Object.entries(lhr.categories)) {
+      if (k === 'performance') continue;
+      for (const ref of c.auditRefs) {
+        const a = lhr.audits[ref.id];
+        if (ref.weight > 0 && a.score !== null && a.score < 1) failing.push(`${k}: ${ref.id} (${a.title})`);
+      }
+    }
+    return {scores, failing, figures: {fcp: figure('first-contentful-paint'), lcp: figure('largest-contentful-paint'),
+      tbt: figure('total-blocking-time'), si: figure('speed-index')}};
+  } finally {
+    await browser.close();
+  }
+}
+
+// Rewrites docs/PERFORMANCE.md's browser section (from its heading to the end of the file).
+export function writePerformance(file, text) {
+  const doc = fs.readFileSync(file, 'utf8');
+  const start = doc.search(/^## (Download size of the browser build|The browser build)$/m);
+  expect(start >= 0, `${file} has no browser section`);
+  fs.writeFileSync(file, doc.slice(0, start) + text);
+}
