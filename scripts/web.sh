@@ -138,6 +138,8 @@ native="$root/build/vellaro"
 # The page's copy of the assets, its pictures made smaller (web/shrink_pictures.py; the committed
 # ones stay as the art generator makes them).
 /usr/bin/python3 "$root/web/shrink_pictures.py" "$root/assets" "$out/assets-web" "$out/pictures-cache" "$out/pictures.md"
+# and its fonts cut down to the letters the app draws (web/subset_fonts.py).
+/usr/bin/python3 "$root/web/subset_fonts.py" "$out/assets-web/fonts"
 echo "web: building the app"
 app_start=$SECONDS
 emcmake cmake -S "$root" -B "$app" -DCMAKE_BUILD_TYPE=Release -DVELLARO_WEB_DEPS="$prefix" \
