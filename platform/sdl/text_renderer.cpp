@@ -133,7 +133,7 @@ void TextRenderer::SetRenderer(SDL_Renderer* renderer) {
   if (renderer != renderer_) sized_.clear();
   renderer_ = renderer;
   SDL_RendererInfo info{};
-  gradients_on_cpu_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+  gpu_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 void TextRenderer::SetOutputScale(double scale) {
@@ -366,10 +366,11 @@ void TextRenderer::DrawAt(const TextDraw& t, int origin_x, int origin_y) {
 
 bool TextRenderer::ComposeOnCpu(const TextDraw& t, int origin_x, int origin_y, std::uint32_t* premul, int w,
                                 int h) {
-  // A gradient is interpolated at pixel centres, as a GPU does; SDL's software triangles sample
-  // their texture with an offset of their own, so there gradient copies (like rotated or
-  // mirrored ones) are left to the renderer, whose target reads back as a plain copy.
-  if (t.angle != 0 || t.xscale < 0 || t.yscale < 0 || (t.gradient && !gradients_on_cpu_)) return false;
+  // Only for a GPU's renderer, whose read-back waits for its whole pipeline and whose
+  // interpolation (at pixel centres) and rounding this matches. SDL's software renderer reads
+  // back as a plain copy, composes faster with its own blitters, and samples its gradient
+  // triangles with an offset of its own.
+  if (!gpu_ || t.angle != 0 || t.xscale < 0 || t.yscale < 0) return false;
   if (!Build(t)) return true;  // nothing to draw
   const Color c = batch_color_;
   for (std::size_t page = 0; page < vertices_.size(); ++page) {

@@ -49,8 +49,8 @@ class TextRenderer {
   void DrawAt(const TextDraw& t, int origin_x, int origin_y);
   // Blends one copy, on the CPU, over `premul` (w×h premultiplied ARGB words whose pixel (0, 0)
   // is output pixel (origin_x, origin_y)): the same glyphs, pixels and blending as DrawAt into a
-  // transparent target, with no target to read back. False (nothing done) for a rotated,
-  // mirrored or gradient copy, which only the renderer draws.
+  // transparent target, with no target to read back. False (nothing done) on SDL's software
+  // renderer and for a rotated or mirrored copy, which only the renderer composes.
   bool ComposeOnCpu(const TextDraw& t, int origin_x, int origin_y, std::uint32_t* premul, int w, int h);
   // The output pixels a copy's glyph quads cover (with a pixel to spare); false if it draws
   // nothing.
@@ -120,7 +120,7 @@ class TextRenderer {
   std::vector<std::unique_ptr<Font>> fonts_;
   SDL_Renderer* renderer_ = nullptr;
   double scale_ = 1, nudge_ = 0;
-  bool gradients_on_cpu_ = false;  // the renderer is not SDL's software one (see ComposeOnCpu)
+  bool gpu_ = false;  // the renderer is not SDL's software one (see ComposeOnCpu)
   std::map<std::tuple<Font*, long, long>, std::unique_ptr<SizedFont>> sized_;
   hb_buffer_t* buffer_ = nullptr;
   struct Point {
