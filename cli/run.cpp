@@ -11,7 +11,6 @@
 #include "cli/run_inputs.h"
 #include "cli/run_platform.h"
 #include "cli/specimen.h"
-#include "cli/stop_signal.h"
 #include "cli/store_shots.h"
 #include "data/content_error.h"
 #ifdef __EMSCRIPTEN__
@@ -83,19 +82,14 @@ int Run(const Options& o) {
     CheckAssetsDir(assets);
     if (o.specimen) return WriteSpecimens(assets, *o.specimen);
     if (o.store_shots) return WriteStoreShots(o, *o.store_shots);
-    // A stop signal during start-up ends the run between its stages, before any frame.
-    auto stop_asked = [] {
-      if (const int sig = StopSignal()) throw RunStop{128 + sig, "stopped by signal " + std::to_string(sig)};
-    };
+    // A stop signal during start-up is kept and acted on before frame 1, once the trace holds
+    // frame 0; start-up itself is bounded (pictures checked, not decoded; sounds refused by
+    // their length before decoding), so that is a few tens of milliseconds at most.
     inputs = std::make_unique<RunInputs>(ReadRunInputs(o));
-    stop_asked();
     data = LoadAppData(assets);
-    stop_asked();
     platform = std::make_unique<RunPlatform>(o, assets, inputs->ads);
-    stop_asked();
     if (o.frame_times) times = std::make_unique<FrameTimes>(*o.frame_times);
   } catch (const RunStop& stop) {
-    if (stop.code > 128) return stop.code;  // a signal: no message, as in the frame loop
     std::cerr << "vellaro: " << stop.message << "\n";
     return stop.code;
   }
