@@ -1,7 +1,8 @@
 // Every frame of a real script, timed one by one: the real app with the shipped assets on the
 // headless software canvas, replayed from a fresh backend each repetition (empty caches, as in a
-// real run). Per screen it reports the median and the heaviest frame as multiples of a frame
-// holding one full-screen opaque picture, and the heaviest frames by number; with
+// real run). Per screen it reports the median and the heaviest frame as multiples of a memcpy of
+// the 600 x 1080 x 4-byte frame timed right after every frame (the ruler of --frame-times), and
+// the heaviest frames by number; with
 // VELLARO_REPLAY_DUMP set it also prints every frame's cost to standard error.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,7 +37,18 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 struct Replay {
   std::vector<double> ms;
   std::vector<std::string> label;
+  std::vector<double> memcpy_ms;  // the unit, timed right after each frame
 };
+
+// One memcpy of a whole frame, in ms.
+double MemcpyMs() {
+  static std::vector<unsigned char> from(600u * 1080u * 4u, 1), to(600u * 1080u * 4u);
+  const auto t0 = Clock::now();
+  std::memcpy(to.data(), from.data(), to.size());
+  const double ms = Ms(Clock::now() - t0);
+  from[to.size() / 3] = to[to.size() / 2] + 1;
+  return ms;
+}
 
 Replay PlayOnce(const std::vector<cli::ScriptEvent>& script) {
   auto backend = sdl::SdlBackend::Create(cli::AppBackendOptions(true, kAssets));
@@ -63,6 +76,7 @@ Replay PlayOnce(const std::vector<cli::ScriptEvent>& script) {
     app.runtime().RunFrame(input);
     backend->EndFrame();
     r.ms.push_back(Ms(Clock::now() - t0));
+    r.memcpy_ms.push_back(MemcpyMs());
     if (app.runtime().exists<btn_no_app>()) label += " + exit dialog";
     r.label.push_back(label);
     if (app.runtime().ended()) break;
@@ -70,26 +84,14 @@ Replay PlayOnce(const std::vector<cli::ScriptEvent>& script) {
   return r;
 }
 
-// A frame holding one full-screen opaque picture, the unit of the ratios.
-double FullScreenCopyMs() {
-  auto backend = sdl::SdlBackend::Create({true, kAssets, {"fondo_room_menu"}});
-  std::vector<double> ms;
-  for (int i = 0; i < 400; ++i) {
-    const auto t0 = Clock::now();
-    backend->BeginFrame();
-    backend->Sprite("fondo_room_menu", 300, 540, 1, 1, 1);
-    backend->EndFrame();
-    ms.push_back(Ms(Clock::now() - t0));
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
-
 void BM_ReplayTour(benchmark::State& state) {
   const auto script = cli::ParseScript(kAssets + "/../bench/scripts/tour.txt");
-  const double copy = FullScreenCopyMs();
   std::vector<Replay> runs;
   for (auto _ : state) runs.push_back(PlayOnce(script));
+  std::vector<double> copies;
+  for (const auto& r : runs) copies.insert(copies.end(), r.memcpy_ms.begin(), r.memcpy_ms.end());
+  std::sort(copies.begin(), copies.end());
+  const double copy = copies[copies.size() / 2];
   // Per frame, the median over the repetitions; then per screen.
   const std::size_t n = runs.front().ms.size();
   std::vector<double> frame_ms(n);

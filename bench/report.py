@@ -1,181 +1,103 @@
 #!/usr/bin/env python3
-"""Runs the frame benchmarks once and writes two sections of docs/PERFORMANCE.md with the ratios
-of that run: text drawing, and the frames of a real script screen by screen.
+"""The frames on the honest ruler: plays bench/scripts/full_run.txt (every screen, dialog and
+overlay) headless with --frame-times, several times, interleaving the builds given, and writes
+the "Frames" section of docs/PERFORMANCE.md: per screen and frame kind the median and the worst
+frame in memcpys of the frame (see bench/frame_times.py), the worst frame of the run, and the
+run's peak memory; with two builds, before and after side by side from the same run.
 
-Usage: /usr/bin/python3 bench/report.py BUILD_DIR   (the build holding vellaro_bench)
+Usage: /usr/bin/python3 bench/report.py [BEFORE_APP] AFTER_APP [--runs N]
+  e.g. /usr/bin/python3 bench/report.py /tmp/before/vellaro build-rel/vellaro
 """
-import json
 import os
-import subprocess
+import statistics
 import sys
 
-build = sys.argv[1] if len(sys.argv) > 1 else "build"
-root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import frame_times as ft  # noqa: E402
 from doc_section import replace_section  # noqa: E402
 
-out_file = os.path.join(build, "bench_report.json")
-subprocess.run(
-    [os.path.join(build, "vellaro_bench"), "--benchmark_repetitions=7",
-     "--benchmark_report_aggregates_only=true", "--benchmark_out_format=json",
-     "--benchmark_out=" + out_file],
-    check=True, capture_output=True, text=True)
-medians = [b for b in json.load(open(out_file))["benchmarks"] if b.get("aggregate_name") == "median"]
-runs = {b["run_name"]: b["real_time"] / 1000.0 for b in medians}  # in ms
-replay = next(b for b in medians if b["run_name"].startswith("BM_ReplayTour"))
+args = [a for a in sys.argv[1:] if not a.startswith("--")]
+runs = 5
+if "--runs" in sys.argv:
+    runs = int(sys.argv[sys.argv.index("--runs") + 1])
+    args = [a for a in args if a != str(runs)]
+apps = [os.path.abspath(a) for a in args] or [os.path.abspath("build/vellaro")]
+names = ["before", "after"] if len(apps) == 2 else ["now"]
+root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+script = os.path.join(root, "bench", "scripts", "full_run.txt")
 
-empty = runs["BM_EmptyFrame"]
-# A frame whose first drawing is an opaque full-screen picture needs no clear: such a frame is one
-# full-screen copy and nothing else, and every screen's frame starts with its background.
-copy = runs["BM_FullScreenPicture"]
-menu_text = runs["BM_MainMenu119_Atlas"] - runs["BM_FullScreenPicture"]
-menu_changing = runs["BM_MainMenu119_Changing"] - runs["BM_FullScreenPicture"]
-result_text = runs["BM_ResultScreen_Atlas"] - empty
-result_changing = runs["BM_ResultScreen_Changing"] - empty
-title = runs["BM_Title39_Atlas"] - empty
-menu_plain = runs["BM_MainMenu119_Straightforward"] - runs["BM_FullScreenPicture"]
-result_plain = runs["BM_ResultScreen_Straightforward"] - empty
+played = {n: [] for n in names}
+peaks = {n: [] for n in names}
+one_core = {n: [] for n in names}
+for _ in range(runs):
+    for n, app in zip(names, apps):
+        rows, peak = ft.play(app, script)
+        played[n].append(rows)
+        peaks[n].append(peak)
+for n, app in zip(names, apps):  # the same run on one core, for its worst frame
+    rows, _ = ft.play(app, script, taskset="0")
+    one_core[n] = rows
 
-rows = [
-    ("empty frame (clear to black)", runs["BM_EmptyFrame"]),
-    ("one full-screen 600 x 1080 picture (no clear needed under it)", runs["BM_FullScreenPicture"]),
-    ("one title, 39 copies (ours, repeated: one composed run)", runs["BM_Title39_Atlas"]),
-    ("one title, 39 copies (ours, changing every frame: atlases only)", runs["BM_Title39_Changing"]),
-    ("one title, 39 copies (straightforward)", runs["BM_Title39_Straightforward"]),
-    ("result-screen text (ours, repeated)", runs["BM_ResultScreen_Atlas"]),
-    ("result-screen text (ours, changing every frame)", runs["BM_ResultScreen_Changing"]),
-    ("result-screen text (straightforward)", runs["BM_ResultScreen_Straightforward"]),
-    ("main-menu load: picture + 119 copies (ours, repeated)", runs["BM_MainMenu119_Atlas"]),
-    ("main-menu load: picture + 119 copies (ours, changing every frame)", runs["BM_MainMenu119_Changing"]),
-    ("main-menu load: picture + 119 copies (straightforward)", runs["BM_MainMenu119_Straightforward"]),
-    ("the app's real main-menu frame (background, title, description, hearts, icons)",
-     runs["BM_MainMenuWholeFrame"]),
-    ("the app's real round frame (four pictures, one pulsing, its frame and check mark, texts)",
-     runs["BM_RoundScreenAnswering"]),
-    ("the app's real result frame (thermometer, title, band texts, hearts, icon)",
-     runs["BM_ResultScreenWholeFrame"]),
-]
-met = menu_text <= copy
+summary, worst = {}, {}
+for n in names:
+    per = ft.median_runs(played[n])
+    rows = played[n][0]
+    summary[n] = ft.summary(rows, per)
+    i = max(range(len(per)), key=lambda k: per[k])
+    worst[n] = (per[i], rows[i][0], rows[i][1], rows[i][2])
+    oc = ft.ratios(one_core[n])
+    j = max(range(len(oc)), key=lambda k: oc[k])
+    one_core[n] = (oc[j], one_core[n][j][0], one_core[n][j][1], one_core[n][j][2])
+memcpy = statistics.median(r[3] for n in names for rs in played[n] for r in rs)
+
+KIND_ORDER = ["steady", "fade", "first", "second", "third"]
+keys = sorted({k for n in names for k in summary[n]}, key=lambda k: (k[0], KIND_ORDER.index(k[1])))
+
+
+def cell(n, k, i):
+    v = summary[n].get(k)
+    return "%.1f" % v[i] if v else ""
+
+
 lines = [
-    "## Text drawing",
+    "## Frames",
     "",
-    "Written by `bench/report.py` from one run of `vellaro_bench` (medians of seven repetitions) on",
-    "the headless software canvas at 600 x 1080. Re-run: `/usr/bin/python3 bench/report.py build`.",
+    "Written by `bench/report.py` from one run on this machine (%d cores): `bench/scripts/full_run.txt`" % os.cpu_count(),
+    "(the splash, the exit dialog opened and closed twice, two whole tests each back to the test",
+    "selection with its interstitial, the options overlay on a result, four round trips to the",
+    "seventh visit's rate prompt, the exit dialog's Exit: %d frames) played headless %d times per" % (
+        len(played[names[-1]][0]), runs),
+    "build, the builds interleaved, with `--frame-times`. Each frame's work (step, draw and present)",
+    "is divided by the median memcpy of the 600 x 1080 x 4-byte frame timed right after each of the",
+    "31 frames around it in the same process (%.3f ms over the run); a frame's figure is the median" % memcpy,
+    "of its runs. Kinds: a screen's (or overlay's) first, second and third frame, fades (a",
+    "transition or the splash's cover) and the rest, steady. Re-run: `/usr/bin/python3 bench/report.py",
+    "BEFORE_APP AFTER_APP` (Release builds).",
     "",
-    "| frame | ms |",
-    "|---|---|",
 ]
-lines += ["| %s | %.2f |" % (n, v) for n, v in rows]
-lines += [
-    "",
-    "Ratios of this run (text over black: the empty frame's clear taken out; text over the menu's",
-    "picture: that frame taken out; whole frames as they are):",
-    "",
-    "| ratio | value | goal |",
-    "|---|---|---|",
-    "| main-menu text (119 copies) / one full-screen copy | %.1f | at most 1 |" % (menu_text / copy),
-    "| main-menu text changing every frame / one full-screen copy | %.1f | |" % (menu_changing / copy),
-    "| one title (39 copies) / one full-screen copy | %.1f | |" % (title / copy),
-    "| result-screen text / one full-screen copy | %.1f | |" % (result_text / copy),
-    "| real main-menu frame / one full-screen copy | %.1f | at most 2 |" % (runs["BM_MainMenuWholeFrame"] / copy),
-    "| real round frame, answer pending / one full-screen copy | %.1f | at most 2 |" % (runs["BM_RoundScreenAnswering"] / copy),
-    "| real result frame / one full-screen copy | %.1f | at most 2 |" % (runs["BM_ResultScreenWholeFrame"] / copy),
-    "| straightforward / ours, main-menu text | %.1f | at least 5 |" % (menu_plain / menu_text),
-    "| straightforward / ours, result-screen text | %.1f | at least 5 |" % (result_plain / result_text),
-    "| straightforward / ours changing every frame, main-menu text | %.1f | at least 5 |" % (menu_plain / menu_changing),
-    "| straightforward / ours changing every frame, result-screen text | %.1f | at least 5 |"
-    % (result_plain / result_changing),
-    "",
-    "### Where it stands",
-    "",
-    "Drawing from glyph atlases (HarfBuzz shaping cached per line, FreeType glyphs rasterised once per",
-    "font and pixel size, one pre-coloured atlas page per colour, one geometry batch per copy) is well",
-    "over five times faster than rasterising every copy anew, even for text that changes every frame.",
-    "Alone it leaves the main menu's text at %.1f full-screen copies: a full-screen copy of an opaque" % (menu_changing / copy),
-    "picture is a straight memory copy, while each of the 119 text copies is alpha-blended, and the",
-    "outlined title alone blends its glyph area 39 times.",
-    "",
-    "So the backend also holds text copies back and draws them as runs (the copies drawn one after",
-    "another with no other drawing between; any other drawing, the end of the frame or reading the",
-    "frame back draws the pending run first, so the order is kept). A run that repeats one of the",
-    "previous frame's is composed once: its copies go through the same glyph path, at output pixels,",
-    "into a transparent texture covering the run, which is read back, divided by alpha and from then",
-    "on drawn in its place as one blended texture, band by band of 16 rows, each band cut to its",
-    "inked columns so that the empty space between the run's texts is not blended at all. Up to 32",
-    "runs are kept, least recently used out, and all are dropped when the output scale changes (a",
-    "window resize). A run seen for the first time is drawn copy by copy, so text that changes every",
-    "frame pays nothing extra (the \"changing every frame\" rows). The app draws its texts anew every",
-    "frame, but they stay the same while a screen shows: from a screen's second frame on (that frame",
-    "pays the composing once, a few milliseconds), the main menu's text",
-    "costs %.1f of a full-screen copy, so the first goal%s." % (
-        menu_text / copy, " is met" if met else " is still not met in this run"),
-    "Composed and copy-by-copy frames agree up to the rounding of 8-bit blending: within 3 per",
-    "channel nearly everywhere, a few levels at most where dozens of partly covering edge copies",
-    "stack.",
-]
-replace_section("## Text drawing", lines)
+if len(names) == 2:
+    lines += ["| screen | kind | frames | median before | median after | worst before | worst after |",
+              "|---|---|---|---|---|---|---|"]
+    for k in keys:
+        n_frames = (summary["after"].get(k) or summary["before"].get(k))[0]
+        lines.append("| %s | %s | %d | %s | %s | %s | %s |" % (
+            k[0].replace("+", " + "), k[1], n_frames, cell("before", k, 1), cell("after", k, 1),
+            cell("before", k, 2), cell("after", k, 2)))
+else:
+    lines += ["| screen | kind | frames | median | worst |", "|---|---|---|---|---|"]
+    for k in keys:
+        v = summary["now"][k]
+        lines.append("| %s | %s | %d | %.1f | %.1f |" % (k[0].replace("+", " + "), k[1], v[0], v[1], v[2]))
+lines += ["", "| | " + " | ".join(names) + " |", "|---|" + "---|" * len(names)]
+lines.append("| worst frame of the run (÷ memcpy, frame, screen, ms) | " + " | ".join(
+    "%.1f (frame %d, %s, %.2f ms)" % worst[n] for n in names) + " |")
+lines.append("| worst frame on one core (`taskset -c 0`, one run) | " + " | ".join(
+    "%.1f (frame %d, %s, %.2f ms)" % one_core[n] for n in names) + " |")
+lines.append("| median steady frame of any screen, worst screen | " + " | ".join(
+    "%.1f" % max(v[1] for k, v in summary[n].items() if k[1] == "steady") for n in names) + " |")
+lines.append("| frames over 4 memcpys | " + " | ".join(
+    "%d of %d" % (sum(1 for v in ft.median_runs(played[n]) if v > 4), len(played[n][0])) for n in names) + " |")
+lines.append("| peak memory of the whole run, MB (median) | " + " | ".join(
+    "%.1f" % statistics.median(peaks[n]) for n in names) + " |")
 print("\n".join(lines))
-
-# The frames of bench/scripts/tour.txt, screen by screen (counters of BM_ReplayTour).
-copy_ms = replay["copy_ms"]
-screens = sorted({k.split("|")[0] for k in replay if k.count("|") == 1})
-frames = [
-    "## Frames of a real script",
-    "",
-    "Written by `bench/report.py` from the same run: `BM_ReplayTour` (`bench/frame_replay_bench.cpp`)",
-    "plays `bench/scripts/tour.txt` (splash, main menu, the exit dialog opened and closed, test",
-    "selection and back, the exit dialog again, then a whole test: test selection, instructions, ten",
-    "rounds, the result and back) through the real app on the headless canvas, from a",
-    "fresh backend each repetition (pictures loading in the background, empty text caches, as in a",
-    "real run), and times every frame from BeginFrame to EndFrame. Each frame's time is the median",
-    "of its repetitions; the unit is a frame holding one full-screen opaque picture (one straight",
-    "copy, no clear under it): %.2f ms in this run. The simulated ads service is not in this replay" % copy_ms,
-    "(no banner).",
-    "",
-    "| screen | frames | median frame | heaviest frame | goal |",
-    "|---|---|---|---|---|",
-]
-for sc in screens:
-    frames.append("| %s | %d | %.1f | %.1f | at most 2 |" % (
-        sc, replay[sc + "|frames"], replay[sc + "|median"], replay[sc + "|max"]))
-heavy = sorted(((v, k.split("|")[1], k.split("|")[2]) for k, v in replay.items() if k.startswith("heaviest|")),
-               reverse=True)
-frames += ["", "The heaviest frames of the run:", "", "| frame | screen | cost |", "|---|---|---|"]
-frames += ["| %s | %s | %.1f |" % (f, sc, v) for v, f, sc in heavy[:8]]
-frames += [
-    "",
-    "### Where it stands",
-    "",
-    "Translucent rectangles over the whole frame (the splash's cover, every transition frame) are",
-    "blended into the headless frame by pixman's vector loops instead of SDL's per-pixel generic path",
-    "(within 1 per channel of it: pixman rounds where SDL truncates), opaque ones are plain fills,",
-    "one over the whole frame a clear. Pictures with transparency of 128 x 128 pixels or more, and",
-    "any picture at an opacity below 1, are blended by pixman too (within 3 per channel; smaller",
-    "ones, the hearts, cost less through SDL than the setting up of pixman's images). A picture drawn",
-    "stretched (the option pictures at 1.67) keeps its stretched copy, made by SDL's own smooth",
-    "stretch, while it is drawn at that size: SDL's renderer stretched it into a fresh surface on",
-    "every copy. The frame's clear waits for the first drawing and is left out under an opaque",
-    "picture over the whole frame, which every screen's background is. Pictures are held back until",
-    "the next other drawing, so a full-frame opaque cover drops them unseen, and headless the",
-    "splash's first pictures are decoded before the first frame, so the second does not wait for",
-    "the loader. Screenshots before and after were compared (at most 4 levels apart, on the pulsing",
-    "picture) and looked at.",
-    "",
-    "Not met, and why:",
-    "",
-    "- The median frame of some screens is a little over 2: a full-screen background, four option",
-    "  pictures of 290 x 290 blended, a composed title and texts and the hearts add up to more than",
-    "  twice one straight copy of the frame on a software renderer.",
-    "- The first two frames of a screen, or of the exit dialog, with new text: in the first the text",
-    "  runs are drawn copy by copy (each outline copy's glyphs alpha-blended by SDL one pixel at a",
-    "  time), in the second they are composed once into a texture. Getting these within 2 copies",
-    "  needs a cheaper first drawing of a text run (glyphs blended by pixman, or the outline built",
-    "  from one dilated mask); the text code was left as it is.",
-    "- Frames that make a background's texture while the splash plays (2.6 MB: SDL allocates and",
-    "  zeroes it, then our pixels are copied in, two to three copies' worth) and frame 90, where",
-    "  whatever the loader has not yet handed over is made at once so that every picture is checked",
-    "  before the splash ends. On an idle machine the loader is done long before; on a busy one its",
-    "  threads, below the drawing thread's priority, lag.",
-]
-replace_section("## Frames of a real script", frames)
-print("\n".join(frames))
+replace_section("## Frames", lines)

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Start-up against our floor programs, in one run: time to first frame and peak memory.
 
-Usage: /usr/bin/python3 bench/startup.py BUILD_DIR [RUNS]
+Usage: /usr/bin/python3 bench/startup.py BUILD_DIR [RUNS] [--before APP]
+
+With --before, an earlier build of the app runs interleaved with the same runs, for a
+before/after comparison from one run.
 
 Runs the app (`--frames 1`, headless and in a window under Xvfb) and bench/floor's programs
 RUNS times each, interleaved, and takes medians. Time to first frame is from just before the
@@ -17,8 +20,14 @@ import sys
 import tempfile
 import time
 
-build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
-runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
+argv = sys.argv[1:]
+before = None
+if "--before" in argv:
+    i = argv.index("--before")
+    before = os.path.abspath(argv[i + 1])
+    del argv[i:i + 2]
+build = os.path.abspath(argv[0] if argv else "build")
+runs = int(argv[1]) if len(argv) > 1 else 21
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 app = os.path.join(build, "vellaro")
 store = tempfile.mkdtemp(prefix="vellaro-startup-")
@@ -61,6 +70,8 @@ cmds = {
     "app_headless": (app_args, None),
     "app_headless_menu": (app_args[:2] + ["--frames", "130"] + app_args[4:], None),
 }
+if before:
+    cmds["before_headless"] = ([before] + app_args[1:], None)
 
 xvfb = None
 display = None
@@ -72,6 +83,8 @@ if shutil.which("Xvfb"):
     win = {"DISPLAY": display}
     cmds["floor_window"] = ([os.path.join(build, "floor_window")], win)
     cmds["app_window"] = ([app, "--frames", "1", "--storage", store, "--seed", "1"], win)
+    if before:
+        cmds["before_window"] = ([before, "--frames", "1", "--storage", store, "--seed", "1"], win)
 try:
     res = median_runs(cmds)
 finally:
@@ -123,38 +136,48 @@ if "app_window" in res:
         "| app, window (Xvfb), `--frames 1` | %.1f | %.2f | at most 1.5 | %.1f | |" % (
             w["first"], w["first"] / fw["first"], w["peak"]),
     ]
+if before:
+    b = res["before_headless"]
+    lines.append("| before: app, headless, `--frames 1` | %.1f | %.1f | | %.1f | |" % (
+        b["first"], b["first"] / fh["first"], b["peak"]))
+    if "before_window" in res:
+        bw = res["before_window"]
+        lines.append("| before: app, window (Xvfb), `--frames 1` | %.1f | %.2f | | %.1f | |" % (
+            bw["first"], bw["first"] / res["floor_window"]["first"], bw["peak"]))
 lines += [
     "",
-    "Whole headless `--frames 1` run, exit included (the loader is joined first, so every picture",
-    "has been decoded and checked): %.1f ms." % h["whole"],
+    "Whole headless `--frames 1` runs, exit included: floor %.1f ms, app %.1f ms (%.1f times the floor)%s." % (
+        fh["whole"], h["whole"], h["whole"] / fh["whole"],
+        ", before %.1f ms (%.1f times)" % (res["before_headless"]["whole"], res["before_headless"]["whole"] / fh["whole"])
+        if before else ""),
     "",
     "Where the first frame's time goes (ms, medians of the same runs):",
     "",
-    "| stage | headless | window (Xvfb) |",
-    "|---|---|---|",
+    "| stage | headless | window (Xvfb) |" + (" before, headless |" if before else ""),
+    "|---|---|---|" + ("---|" if before else ""),
 ]
 for n, a, b in STAGES:
     win_ms = "%.1f" % stage_ms(res["app_window"], a, b) if "app_window" in res else ""
-    lines.append("| %s | %.1f | %s |" % (n, stage_ms(h, a, b), win_ms))
+    lines.append("| %s | %.1f | %s |" % (n, stage_ms(h, a, b), win_ms) +
+                 (" %.1f |" % stage_ms(res["before_headless"], a, b) if before else ""))
 lines += [
     "",
     "How. Before the window opens, every picture is only listed, so a missing one still stops the",
-    "run at once. Worker threads (one less than the cores, one to three) then decode the pictures",
-    "with libpng straight into 32-bit ARGB: the splash's background first (it alone takes about",
-    "10 ms), the rest in file order, the 160 option pictures last. A picture drawn before the",
-    "loader reached it is decoded at once on the drawing thread; a picture's size comes from its",
-    "PNG header, so measuring one never waits. The splash's first frame is covered by its opaque",
-    "black cover, and pictures are held back until the next other drawing, so a rectangle at full",
-    "opacity over the whole frame drops them unseen: that frame needs no picture at all. Textures",
-    "are made on the drawing thread from the second frame on, about 1 MB of pixels a frame, and a",
-    "picture's decoded pixels are freed as soon as its texture exists (no picture is held twice);",
-    "the loader pauses while 6 MB of decoded pixels wait for textures. Option pictures are checked",
-    "like the others, then kept only as their file bytes (about 10 kB each), decoded into a texture",
-    "when a round first draws one, and dropped after 90 frames without drawing. Every picture has",
-    "been checked by the end of frame 90, before the splash (102 frames) ends; a broken one ends the",
-    "run with code 3 and one line naming the file and libpng's reason, also in a shorter run, which",
-    "joins the loader (decoding only to check) before it exits. A build without threads",
-    "(`__EMSCRIPTEN__`) decodes every picture before the first frame.",
+    "run at once. Worker threads (one less than the cores, one to three) first check every file",
+    "cheaply: its PNG structure and each chunk's CRC, and a size no screen exceeds (a few",
+    "milliseconds for all 192, spread over the threads), so a broken picture ends the run with code",
+    "3 and one line by the end of frame 90 at the latest, and a short run waits for that check only,",
+    "never for decoding. They then decode ahead with libpng straight into 32-bit ARGB: the splash's",
+    "background first (it alone takes about 10 ms, and headless the first frame waits for it so",
+    "that frame 2 does not), the rest in file order; the 160 option pictures are decoded when a",
+    "round first draws one, from their file bytes kept since the check (about 10 kB each), and",
+    "dropped after 90 frames without drawing. Textures are made on the drawing thread from the",
+    "second frame on, about 1 MB of pixels a frame, and a picture's decoded pixels are freed as soon",
+    "as its texture exists; the loader pauses while 6 MB of decoded pixels wait for textures. A",
+    "build without threads (the browser) checks every file before the first frame and decodes one",
+    "picture between frames. The app links no SDL2_image or SDL2_mixer (sounds are decoded by",
+    "libvorbisfile and mixed into SDL's device by the app), so the dynamic loader maps 65 shared",
+    "libraries instead of 85 (`ldd build/vellaro | wc -l`).",
 ]
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))

@@ -94,8 +94,9 @@ int Run(const Options& o) {
     CheckAssetsDir(assets);
     if (o.specimen) return WriteSpecimens(assets, *o.specimen);
     if (o.store_shots) return WriteStoreShots(o, *o.store_shots);
-    // A stop signal during start-up is honoured at the end of frame 1, so even then the trace
-    // holds frame 0; start-up decodes nothing large, so that is a few milliseconds away.
+    // A stop signal during start-up is kept and acted on before frame 1, once the trace holds
+    // frame 0; start-up itself is bounded (pictures checked, not decoded; sounds refused by
+    // their length before decoding), so that is a few tens of milliseconds at most.
     inputs = std::make_unique<RunInputs>(ReadRunInputs(o));
     data = LoadAppData(assets);
     page = LoadPageTexts(assets);

@@ -133,6 +133,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   // loader is done long before they are drawn and waiting here would only delay the window.
   if (options.headless) impl->sprites->Prepare(options.first_sprites);
   impl->text->SetRenderer(impl->renderer);
+  impl->text->SetFrame(StraightBlendTarget(impl->target));
   impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
   impl->runs->SetDirect(StraightBlendTarget(impl->target));
   impl->UpdateScale();

@@ -1,5 +1,9 @@
 #include "platform/sdl/text_renderer.h"
 
+#if VELLARO_HAS_PIXMAN
+#include <pixman.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -133,7 +137,7 @@ void TextRenderer::SetRenderer(SDL_Renderer* renderer) {
   if (renderer != renderer_) sized_.clear();
   renderer_ = renderer;
   SDL_RendererInfo info{};
-  gradients_on_cpu_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+  gpu_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 void TextRenderer::SetOutputScale(double scale) {
@@ -357,7 +361,51 @@ void TextRenderer::Submit(double origin_x, double origin_y, double nudge, double
 }
 
 void TextRenderer::Draw(const TextDraw& t) {
-  if (Build(t)) Submit(0, 0, nudge_, scale_);
+  if (!Build(t)) return;
+  if (!BlendIntoFrame(t)) Submit(0, 0, nudge_, scale_);
+}
+
+bool TextRenderer::BlendIntoFrame(const TextDraw& t) {
+#if VELLARO_HAS_PIXMAN
+  if (!frame_ || t.angle != 0 || t.xscale < 0 || t.yscale < 0 || t.gradient) return false;
+  for (std::size_t page = 0; page < vertices_.size(); ++page)
+    if (!vertices_[page].empty() && batch_->atlas.PageWidth(static_cast<int>(page)) % 4 != 0) return false;
+  SDL_RenderFlush(renderer_);  // what is queued lies below
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, frame_->w, frame_->h,
+                                                 static_cast<uint32_t*>(frame_->pixels), frame_->pitch);
+  bool ok = dst != nullptr;
+  for (std::size_t page = 0; ok && page < vertices_.size(); ++page) {
+    const auto& verts = vertices_[page];
+    if (verts.empty()) continue;
+    const int pw = batch_->atlas.PageWidth(static_cast<int>(page)), ph = batch_->atlas.PageHeight(static_cast<int>(page));
+    pixman_image_t* mask = pixman_image_create_bits(
+        PIXMAN_a8, pw, ph, reinterpret_cast<uint32_t*>(const_cast<std::uint8_t*>(batch_->atlas.Coverage(static_cast<int>(page)))),
+        pw);
+    // The page's colour at the copy's opacity, premultiplied, as one solid source.
+    const Uint8 a = verts.front().color.a;
+    auto pre = [&](int v) { return static_cast<uint16_t>(std::clamp(v, 0, 255) * a / 255 * 257); };
+    const pixman_color_t colour{pre(batch_color_.r), pre(batch_color_.g), pre(batch_color_.b),
+                                static_cast<uint16_t>(a * 257)};
+    pixman_image_t* src = pixman_image_create_solid_fill(&colour);
+    ok = mask && src;
+    const auto& pos = positions_[page];
+    for (std::size_t q = 0; ok && q + 4 <= verts.size(); q += 4) {
+      const int x0 = static_cast<int>(std::lround(pos[q].x)), y0 = static_cast<int>(std::lround(pos[q].y));
+      const int gw = static_cast<int>(std::lround(pos[q + 2].x - pos[q].x));
+      const int gh = static_cast<int>(std::lround(pos[q + 2].y - pos[q].y));
+      const int gx = static_cast<int>(std::lround(verts[q].tex_coord.x * pw));
+      const int gy = static_cast<int>(std::lround(verts[q].tex_coord.y * ph));
+      pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, gx, gy, x0, y0, gw, gh);
+    }
+    if (mask) pixman_image_unref(mask);
+    if (src) pixman_image_unref(src);
+  }
+  if (dst) pixman_image_unref(dst);
+  return ok;
+#else
+  (void)t;
+  return false;
+#endif
 }
 
 void TextRenderer::DrawAt(const TextDraw& t, int origin_x, int origin_y) {
@@ -366,10 +414,11 @@ void TextRenderer::DrawAt(const TextDraw& t, int origin_x, int origin_y) {
 
 bool TextRenderer::ComposeOnCpu(const TextDraw& t, int origin_x, int origin_y, std::uint32_t* premul, int w,
                                 int h) {
-  // A gradient is interpolated at pixel centres, as a GPU does; SDL's software triangles sample
-  // their texture with an offset of their own, so there gradient copies (like rotated or
-  // mirrored ones) are left to the renderer, whose target reads back as a plain copy.
-  if (t.angle != 0 || t.xscale < 0 || t.yscale < 0 || (t.gradient && !gradients_on_cpu_)) return false;
+  // Only for a GPU's renderer, whose read-back waits for its whole pipeline and whose
+  // interpolation (at pixel centres) and rounding this matches. SDL's software renderer reads
+  // back as a plain copy, composes faster with its own blitters, and samples its gradient
+  // triangles with an offset of its own.
+  if (!gpu_ || t.angle != 0 || t.xscale < 0 || t.yscale < 0) return false;
   if (!Build(t)) return true;  // nothing to draw
   const Color c = batch_color_;
   for (std::size_t page = 0; page < vertices_.size(); ++page) {

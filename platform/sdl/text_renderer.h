@@ -42,6 +42,9 @@ class TextRenderer {
   // renderer that truncates coordinates then lands exactly on the intended pixel.
   void SetPixelNudge(double nudge) { nudge_ = nudge; }
 
+  // The headless frame (xRGB, the renderer's target), where copies are blended straight by
+  // pixman's glyph loops rather than SDL's per-pixel blit (see BlendIntoFrame); null: none.
+  void SetFrame(SDL_Surface* frame) { frame_ = frame; }
   // Draws one copy onto the renderer's output, in GUI units.
   void Draw(const TextDraw& t);
   // Draws one copy into a target whose pixel (0, 0) is output pixel (origin_x, origin_y), at
@@ -49,8 +52,8 @@ class TextRenderer {
   void DrawAt(const TextDraw& t, int origin_x, int origin_y);
   // Blends one copy, on the CPU, over `premul` (w×h premultiplied ARGB words whose pixel (0, 0)
   // is output pixel (origin_x, origin_y)): the same glyphs, pixels and blending as DrawAt into a
-  // transparent target, with no target to read back. False (nothing done) for a rotated,
-  // mirrored or gradient copy, which only the renderer draws.
+  // transparent target, with no target to read back. False (nothing done) on SDL's software
+  // renderer and for a rotated or mirrored copy, which only the renderer composes.
   bool ComposeOnCpu(const TextDraw& t, int origin_x, int origin_y, std::uint32_t* premul, int w, int h);
   // The output pixels a copy's glyph quads cover (with a pixel to spare); false if it draws
   // nothing.
@@ -113,6 +116,10 @@ class TextRenderer {
   // Lays out one copy's glyph quads, in output pixels, into the per-page batches below; false if
   // there is nothing to draw.
   bool Build(const TextDraw& t);
+  // Blends the copy last built into frame_, glyph by glyph through pixman (a solid colour
+  // through each glyph's coverage, at any output scale: the batches are in output pixels);
+  // false, having drawn nothing, for a rotated, mirrored or gradient copy or with no frame.
+  bool BlendIntoFrame(const TextDraw& t);
   // Draws the batches with every position p mapped to (p − origin, nudged) / divisor.
   void Submit(double origin_x, double origin_y, double nudge, double divisor);
 
@@ -120,7 +127,8 @@ class TextRenderer {
   std::vector<std::unique_ptr<Font>> fonts_;
   SDL_Renderer* renderer_ = nullptr;
   double scale_ = 1, nudge_ = 0;
-  bool gradients_on_cpu_ = false;  // the renderer is not SDL's software one (see ComposeOnCpu)
+  bool gpu_ = false;
+  SDL_Surface* frame_ = nullptr;  // the renderer is not SDL's software one (see ComposeOnCpu)
   std::map<std::tuple<Font*, long, long>, std::unique_ptr<SizedFont>> sized_;
   hb_buffer_t* buffer_ = nullptr;
   struct Point {
