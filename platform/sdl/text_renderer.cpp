@@ -438,18 +438,8 @@ bool TextRenderer::ComposeOnCpu(const TextDraw& t, int origin_x, int origin_y, s
   // interpolation (at pixel centres) and rounding this matches. SDL's software renderer reads
   // back as a plain copy, composes faster with its own blitters, and samples its gradient
   // triangles with an offset of its own.
-  if (!gpu_ && !frame_) return false;
-  if (t.angle != 0 || t.xscale < 0 || t.yscale < 0) return false;
+  if (!gpu_ || t.angle != 0 || t.xscale < 0 || t.yscale < 0) return false;
   if (!Build(t)) return true;  // nothing to draw
-#if VELLARO_HAS_PIXMAN
-  if (!gpu_) {  // the headless frame: pixman's glyph loops, as BlendIntoFrame draws the copy
-    if (!Blendable(t)) return false;
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, premul, w * 4);
-    const bool ok = dst && BlendGlyphs(dst, origin_x, origin_y);
-    if (dst) pixman_image_unref(dst);
-    return ok;
-  }
-#endif
   const Color c = batch_color_;
   for (std::size_t page = 0; page < vertices_.size(); ++page) {
     const auto& verts = vertices_[page];
