@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Plays bench/scripts/full_run.txt with two builds of the app, a shot of every screen, dialog and
-overlay (a steady frame and a fade frame of each, found from a --frame-times run), and compares
+overlay (a steady, a fade and a second frame of each, found from a --frame-times run), and compares
 the pictures: mean difference per channel, the share of pixels more than 3 apart, the largest.
 
 Usage: /usr/bin/python3 bench/compare_shots.py BEFORE_APP AFTER_APP OUT_DIR [LANG ...]
@@ -57,13 +57,14 @@ def read_png(path):
 
 
 def shot_frames(app):
-    """A steady and a fade frame of every group of the run: [(frame, name)]."""
+    """A steady frame, a fade frame and the second frame (the first whose texts are drawn copy
+    by copy) of every group of the run: [(frame, name)]."""
     rows, _ = ft.play(app, script)
     picks, seen = [], set()
     kinds = ft.kind_of(rows)
     for i, (r, (g, k)) in enumerate(zip(rows, kinds)):
-        key = (g, "fade" if k == "fade" else "steady" if k == "steady" else None)
-        if key[1] and key not in seen and i + 1 < len(rows) and kinds[i + 1] == (g, k):
+        key = (g, k if k in ("fade", "steady", "second") else None)
+        if key[1] and key not in seen and (k == "second" or (i + 1 < len(rows) and kinds[i + 1] == (g, k))):
             seen.add(key)
             picks.append((r[0] + 1, "%04d_%s_%s" % (r[0] + 1, g.replace("+", "-"), key[1])))
     return picks

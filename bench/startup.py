@@ -94,20 +94,24 @@ finally:
     shutil.rmtree(store, ignore_errors=True)
 
 h, fh = res["app_headless"], res["floor_headless"]
+# Each stage ends at its stamp and starts at the stamp before it in that run (the app opens its
+# pictures before its fonts now, an earlier build after them).
 STAGES = [
-    ("process start, libraries, command line, content files, trace and log", None, "create"),
-    ("fonts opened (FreeType, HarfBuzz)", "create", "fonts"),
-    ("pictures listed, loader threads started", "fonts", "pictures"),
-    ("offscreen target or window, and the renderer", "pictures", "renderer"),
-    ("text runs, sound, the rest of the backend", "renderer", "created"),
-    ("app start (the splash's objects)", "created", "begin"),
-    ("frame 1 drawn", "begin", "drawn"),
-    ("frame 1 presented", "drawn", "first_frame"),
+    ("process start, libraries, command line, content files, trace and log", "create"),
+    ("fonts opened (FreeType, HarfBuzz), the sound checked", "fonts"),
+    ("pictures listed, loader threads started", "pictures"),
+    ("offscreen target or window, and the renderer", "renderer"),
+    ("text runs, sound, the rest of the backend (headless: waiting for the splash's picture)", "created"),
+    ("app start (the splash's objects)", "begin"),
+    ("frame 1 drawn", "drawn"),
+    ("frame 1 presented", "first_frame"),
 ]
 
 
-def stage_ms(r, a, b):
-    return r["stamps"][b] - (r["stamps"][a] if a else 0)
+def stage_ms(r, _unused, b):
+    st = r["stamps"]
+    earlier = [v for k, v in st.items() if v < st[b]]
+    return st[b] - (max(earlier) if earlier else 0)
 
 
 lines = [
@@ -124,7 +128,7 @@ lines = [
     "| run | first frame, ms | ratio to its floor | goal | peak memory, MB | goal |",
     "|---|---|---|---|---|---|",
     "| floor, headless | %.1f | 1 | | %.1f | |" % (fh["first"], fh["peak"]),
-    "| app, headless, `--frames 1` | %.1f | %.1f | at most 5 | %.1f | at most 40 |" % (
+    "| app, headless, `--frames 1` | %.1f | %.1f | at most 3 | %.1f | at most 40 |" % (
         h["first"], h["first"] / fh["first"], h["peak"]),
     "| app, headless, `--frames 130` (splash and main menu) | %.1f | | | %.1f | |" % (
         res["app_headless_menu"]["first"], res["app_headless_menu"]["peak"]),
@@ -156,7 +160,8 @@ lines += [
     "| stage | headless | window (Xvfb) |" + (" before, headless |" if before else ""),
     "|---|---|---|" + ("---|" if before else ""),
 ]
-for n, a, b in STAGES:
+for n, b in STAGES:
+    a = None
     win_ms = "%.1f" % stage_ms(res["app_window"], a, b) if "app_window" in res else ""
     lines.append("| %s | %.1f | %s |" % (n, stage_ms(h, a, b), win_ms) +
                  (" %.1f |" % stage_ms(res["before_headless"], a, b) if before else ""))

@@ -86,14 +86,15 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   // SIGINT and SIGTERM belong to the run loop (it flushes the trace and exits 128 + N).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
-  // Every asset is checked before a window appears.
-  impl->text = std::make_unique<TextRenderer>(options.assets_dir);
-  CheckSounds(options.assets_dir, options.required_sounds);
-  impl->Stamp("fonts");
+  // Every asset is checked before a window appears. The pictures first: the loader then
+  // decodes the first frames' pictures while the fonts open.
   impl->sprites = std::make_unique<SpriteStore>();
   impl->sprites->Open(options.assets_dir, options.required_sprites, options.on_demand_sprites,
                       options.first_sprites, options.picture_check_frames > 0);
   impl->Stamp("pictures");
+  impl->text = std::make_unique<TextRenderer>(options.assets_dir);
+  CheckSounds(options.assets_dir, options.required_sounds);
+  impl->Stamp("fonts");
 
   if (options.headless) {
     if (options.height <= 0 || options.height > 16384) {

@@ -87,6 +87,7 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
       early[it->second] = true;
       order_.push_back(it->second);
     }
+  first_count_ = order_.size();
   // Decoded ahead: the first pictures, then the others in file order; on-demand ones only when
   // drawn.
   for (std::size_t i = 0; i < pictures_.size(); ++i)
@@ -151,6 +152,12 @@ void SpriteStore::Worker() {
   // Below the drawing thread: on a busy machine the window and the first frames come first.
   setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
+  // The first frames' pictures are decoded (which checks them too) before the others are
+  // checked: the drawing thread waits for them first.
+  for (std::size_t k; !stop_ && (k = next_first_++) < first_count_;) {
+    std::unique_lock lock(mutex_);
+    if (pictures_[order_[k]].state == State::pending) Settle(order_[k], lock);
+  }
   for (std::size_t k; !stop_ && (k = next_check_++) < pictures_.size();) Check(pictures_[k]);
   while (!stop_) {
     const std::size_t k = next_++;

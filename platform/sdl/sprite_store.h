@@ -125,6 +125,8 @@ class SpriteStore {
   std::size_t backlog_ = 0;             // bytes of decoded pixels waiting for their texture
   bool sliced_ = false;                  // no loader threads: NextFrame decodes ahead
   std::atomic<std::size_t> next_check_{0};  // the loader's next picture to check
+  std::size_t first_count_ = 0;             // order_'s first entries: the first frames' pictures
+  std::atomic<std::size_t> next_first_{0};  // the loader's next of those to decode
   std::size_t checked_ = 0;             // pictures whose file has been checked
   bool keep_pixels_ = true;             // false once the run no longer draws
   bool faulty_ = false;                 // some picture failed

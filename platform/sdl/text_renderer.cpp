@@ -365,15 +365,40 @@ void TextRenderer::Draw(const TextDraw& t) {
   if (!BlendIntoFrame(t)) Submit(0, 0, nudge_, scale_);
 }
 
-bool TextRenderer::BlendIntoFrame(const TextDraw& t) {
-#if VELLARO_HAS_PIXMAN
-  if (!frame_ || t.angle != 0 || t.xscale < 0 || t.yscale < 0 || t.gradient) return false;
+bool TextRenderer::Blendable(const TextDraw& t) const {
+  // A gradient copy is left to SDL on the software renderer, whose triangles sample their
+  // texture with an offset of their own: a run holding one (an outlined title) is composed by
+  // the renderer too, and composed and drawn copies stay alike.
+  if (t.angle != 0 || t.xscale < 0 || t.yscale < 0 || (t.gradient && !gpu_)) return false;
   for (std::size_t page = 0; page < vertices_.size(); ++page)
     if (!vertices_[page].empty() && batch_->atlas.PageWidth(static_cast<int>(page)) % 4 != 0) return false;
+  return true;
+}
+
+bool TextRenderer::BlendIntoFrame(const TextDraw& t) {
+#if VELLARO_HAS_PIXMAN
+  if (!frame_ || !Blendable(t)) return false;
   SDL_RenderFlush(renderer_);  // what is queued lies below
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, frame_->w, frame_->h,
                                                  static_cast<uint32_t*>(frame_->pixels), frame_->pitch);
-  bool ok = dst != nullptr;
+  const bool ok = dst && BlendGlyphs(dst, 0, 0);
+  if (dst) pixman_image_unref(dst);
+  return ok;
+#else
+  (void)t;
+  return false;
+#endif
+}
+
+bool TextRenderer::BlendGlyphs(void* target, int origin_x, int origin_y) {
+#if VELLARO_HAS_PIXMAN
+  auto* dst = static_cast<pixman_image_t*>(target);
+  auto colour_of = [&](SDL_Color vc) {  // the page's colour times the copy's, premultiplied
+    auto pre = [&](int page_c, int v) { return static_cast<uint16_t>(std::clamp(page_c, 0, 255) * v / 255 * vc.a / 255 * 257); };
+    return pixman_color_t{pre(batch_color_.r, vc.r), pre(batch_color_.g, vc.g), pre(batch_color_.b, vc.b),
+                          static_cast<uint16_t>(vc.a * 257)};
+  };
+  bool ok = true;
   for (std::size_t page = 0; ok && page < vertices_.size(); ++page) {
     const auto& verts = vertices_[page];
     if (verts.empty()) continue;
@@ -381,29 +406,24 @@ bool TextRenderer::BlendIntoFrame(const TextDraw& t) {
     pixman_image_t* mask = pixman_image_create_bits(
         PIXMAN_a8, pw, ph, reinterpret_cast<uint32_t*>(const_cast<std::uint8_t*>(batch_->atlas.Coverage(static_cast<int>(page)))),
         pw);
-    // The page's colour at the copy's opacity, premultiplied, as one solid source.
-    const Uint8 a = verts.front().color.a;
-    auto pre = [&](int v) { return static_cast<uint16_t>(std::clamp(v, 0, 255) * a / 255 * 257); };
-    const pixman_color_t colour{pre(batch_color_.r), pre(batch_color_.g), pre(batch_color_.b),
-                                static_cast<uint16_t>(a * 257)};
-    pixman_image_t* src = pixman_image_create_solid_fill(&colour);
-    ok = mask && src;
+    const pixman_color_t flat = colour_of(verts.front().color);
+    pixman_image_t* solid = pixman_image_create_solid_fill(&flat);
+    ok = mask && solid;
     const auto& pos = positions_[page];
     for (std::size_t q = 0; ok && q + 4 <= verts.size(); q += 4) {
-      const int x0 = static_cast<int>(std::lround(pos[q].x)), y0 = static_cast<int>(std::lround(pos[q].y));
+      const int x0 = static_cast<int>(std::lround(pos[q].x)) - origin_x, y0 = static_cast<int>(std::lround(pos[q].y)) - origin_y;
       const int gw = static_cast<int>(std::lround(pos[q + 2].x - pos[q].x));
       const int gh = static_cast<int>(std::lround(pos[q + 2].y - pos[q].y));
       const int gx = static_cast<int>(std::lround(verts[q].tex_coord.x * pw));
       const int gy = static_cast<int>(std::lround(verts[q].tex_coord.y * ph));
-      pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, gx, gy, x0, y0, gw, gh);
+      pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, dst, 0, 0, gx, gy, x0, y0, gw, gh);
     }
     if (mask) pixman_image_unref(mask);
-    if (src) pixman_image_unref(src);
+    if (solid) pixman_image_unref(solid);
   }
-  if (dst) pixman_image_unref(dst);
   return ok;
 #else
-  (void)t;
+  (void)target, (void)origin_x, (void)origin_y;
   return false;
 #endif
 }

@@ -118,8 +118,14 @@ class TextRenderer {
   bool Build(const TextDraw& t);
   // Blends the copy last built into frame_, glyph by glyph through pixman (a solid colour
   // through each glyph's coverage, at any output scale: the batches are in output pixels);
-  // false, having drawn nothing, for a rotated, mirrored or gradient copy or with no frame.
+  // false, having drawn nothing, for a copy Blendable refuses or with no frame.
   bool BlendIntoFrame(const TextDraw& t);
+  // Whether the copy last built can be blended by BlendGlyphs (unrotated, unmirrored, pages
+  // pixman can read).
+  bool Blendable(const TextDraw& t) const;
+  // Blends the copy last built over `dst` (a pixman image whose pixel (0, 0) is output pixel
+  // (origin_x, origin_y)): each glyph's coverage as the mask of the copy's colour (no gradient).
+  bool BlendGlyphs(void* dst, int origin_x, int origin_y);
   // Draws the batches with every position p mapped to (p − origin, nudged) / divisor.
   void Submit(double origin_x, double origin_y, double nudge, double divisor);
 

@@ -30,7 +30,7 @@ class TextRuns {
  public:
   static constexpr std::size_t kMaxRuns = 32;
   // Composed pixels kept, in screens of output pixels.
-  static constexpr int kMaxScreens = 8;
+  static constexpr int kMaxScreens = 3;
 
   TextRuns(SDL_Renderer* renderer, TextRenderer& text) : renderer_(renderer), text_(text) {}
   TextRuns(const TextRuns&) = delete;
