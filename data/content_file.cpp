@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/content_error.h"
+#include "data/languages.h"
 #include "platform/input_file.h"
 #include "platform/utf8.h"
 
@@ -115,6 +116,31 @@ std::string KindOf(const toml::node& node) {
     case toml::node_type::date_time: return "a date or time";
     default: return "nothing";
   }
+}
+
+std::array<std::string, 6> ReadLanguageEntry(const std::string& path, const std::string& shown, const toml::node& node,
+                                             const std::function<std::string(const std::string&)>& problem) {
+  const auto* entry = node.as_table();
+  if (!entry)
+    throw ContentError(PlaceOf(path, &node) + ": entry " + shown + " is " + KindOf(node) + ", not a table");
+  // A key that is no language is a typo (a text that would never show): refused.
+  for (const auto& [lang_key, lang_node] : *entry)
+    if (std::find(kLanguages.begin(), kLanguages.end(), lang_key.str()) == kLanguages.end())
+      throw ContentError(PlaceOf(path, &lang_node) + ": entry " + shown + " has an unknown key " +
+                         ShownKey(lang_key.str()) + " (known: es, tr, fr, it, pt, en)");
+  std::array<std::string, 6> texts;
+  for (size_t i = 0; i < kLanguages.size(); ++i) {
+    const std::string lang(kLanguages[i]);
+    const toml::node* v = entry->get(lang);
+    if (!v) throw ContentError(PlaceOf(path, entry) + ": entry " + shown + " has no \"" + lang + "\" text");
+    if (!v->is_string())
+      throw ContentError(PlaceOf(path, v) + ": entry " + shown + " \"" + lang + "\" is " + KindOf(*v) +
+                         ", not a text");
+    texts[i] = *v->value<std::string>();
+    if (const std::string what = problem(texts[i]); !what.empty())
+      throw ContentError(PlaceOf(path, v) + ": entry " + shown + " \"" + lang + "\"" + what);
+  }
+  return texts;
 }
 
 }  // namespace vellaro

@@ -1,5 +1,7 @@
 #pragma once
 // Reading a content file (TOML) and naming places in it: "PATH:LINE" wherever a line is known.
+#include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,14 @@ std::string ShownKey(std::string_view key);
 // Allowed are line breaks, printable ASCII but "#" (a line break in the outlined and body text
 // styles) and the letters beyond ASCII that the fonts are chosen to draw.
 std::string CharacterProblem(const std::string& text);
+
+// The six texts (es, tr, fr, it, pt, en) of the entry `node` of a table of texts by language
+// (the interface texts, the page's texts); `shown` is the entry's key as messages show it.
+// Throws ContentError naming the place for an entry that is no table, a key that is no language,
+// a missing or non-text language, and whatever `problem` finds in a text: it returns "" for a
+// good text, else the end of the message (": character … is not allowed", " is empty").
+std::array<std::string, 6> ReadLanguageEntry(const std::string& path, const std::string& shown, const toml::node& node,
+                                             const std::function<std::string(const std::string&)>& problem);
 
 // The kind of a TOML value as a message says it: "a text", "a whole number", "a table", ...
 std::string KindOf(const toml::node& node);

@@ -1,6 +1,5 @@
 #include "data/interface_texts.h"
 
-#include <algorithm>
 
 #include <toml++/toml.h>
 
@@ -24,28 +23,11 @@ InterfaceTexts InterfaceTexts::Load(const std::string& path) {
   for (const auto& [key, node] : doc) {
     const std::string name(key.str());
     const std::string shown = ShownKey(name);
-    const auto* entry = node.as_table();
-    if (!entry)
-      throw ContentError(PlaceOf(path, &node) + ": entry " + shown + " is " + KindOf(node) +
-                         ", not a table");
-    // A key that is no language is a typo (a text that would never show): refused.
-    for (const auto& [lang_key, lang_node] : *entry)
-      if (std::find(kLanguages.begin(), kLanguages.end(), lang_key.str()) == kLanguages.end())
-        throw ContentError(PlaceOf(path, &lang_node) + ": entry " + shown + " has an unknown key " +
-                           ShownKey(lang_key.str()) + " (known: es, tr, fr, it, pt, en)");
-    std::array<std::string, 6> texts;
-    for (size_t i = 0; i < kLanguages.size(); ++i) {
-      const std::string lang(kLanguages[i]);
-      const toml::node* v = entry->get(lang);
-      if (!v) throw ContentError(PlaceOf(path, entry) + ": entry " + shown + " has no \"" + lang + "\" text");
-      if (!v->is_string())
-        throw ContentError(PlaceOf(path, v) + ": entry " + shown + " \"" + lang + "\" is " +
-                           KindOf(*v) + ", not a text");
-      texts[i] = *v->value<std::string>();
-      // As the test files: what the fonts cannot draw would show as boxes.
-      if (const std::string problem = CharacterProblem(texts[i]); !problem.empty())
-        throw ContentError(PlaceOf(path, v) + ": entry " + shown + " \"" + lang + "\": " + problem);
-    }
+    // As the test files: what the fonts cannot draw would show as boxes.
+    auto texts = ReadLanguageEntry(path, shown, node, [](const std::string& text) {
+      const std::string problem = CharacterProblem(text);
+      return problem.empty() ? problem : ": " + problem;
+    });
     t.table_[name] = std::move(texts);
   }
   for (const auto& k : kInterfaceKeys)

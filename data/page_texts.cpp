@@ -21,25 +21,8 @@ PageTexts PageTexts::Load(const std::string& path) {
     const std::string shown = ShownKey(name);
     if (std::find(kPageKeys.begin(), kPageKeys.end(), name) == kPageKeys.end())
       throw ContentError(PlaceOf(path, &node) + ": unknown entry " + shown);
-    const auto* entry = node.as_table();
-    if (!entry)
-      throw ContentError(PlaceOf(path, &node) + ": entry " + shown + " is " + KindOf(node) + ", not a table");
-    for (const auto& [lang, v] : *entry)
-      if (std::find(kLanguages.begin(), kLanguages.end(), lang.str()) == kLanguages.end())
-        throw ContentError(PlaceOf(path, &v) + ": entry " + shown + " has an unknown language " +
-                           ShownKey(lang.str()));
-    std::array<std::string, 6> texts;
-    for (size_t i = 0; i < kLanguages.size(); ++i) {
-      const std::string lang(kLanguages[i]);
-      const toml::node* v = entry->get(lang);
-      if (!v) throw ContentError(PlaceOf(path, entry) + ": entry " + shown + " has no \"" + lang + "\" text");
-      if (!v->is_string())
-        throw ContentError(PlaceOf(path, v) + ": entry " + shown + " \"" + lang + "\" is " + KindOf(*v) +
-                           ", not a text");
-      texts[i] = *v->value<std::string>();
-      if (texts[i].empty())
-        throw ContentError(PlaceOf(path, v) + ": entry " + shown + " \"" + lang + "\" is empty");
-    }
+    auto texts = ReadLanguageEntry(path, shown, node,
+                                   [](const std::string& text) { return text.empty() ? " is empty" : ""; });
     t.table_[name] = std::move(texts);
   }
   for (const auto& k : kPageKeys)

@@ -445,7 +445,7 @@ TEST(PageTexts, AFaultyTableIsRefusedNamingThePlace) {
   } cases[] = {
       {good + "[loadnig]\nen = \"x\"\n", ": unknown entry loadnig"},
       {"[retry]\nes = \"a\"\ntr = \"a\"\nfr = \"a\"\nit = \"a\"\npt = \"a\"\n", "retry has no \"en\" text"},
-      {"[retry]\nde = \"x\"\n", ":2: entry retry has an unknown language de"},
+      {"[retry]\nde = \"x\"\n", ":2: entry retry has an unknown key de (known: es, tr, fr, it, pt, en)"},
       {"[retry]\nes = 5\n", ":2: entry retry \"es\" is a whole number, not a text"},
       {"[retry]\nes = \"\"\ntr = \"a\"\nfr = \"a\"\nit = \"a\"\npt = \"a\"\nen = \"a\"\n", ":2: entry retry \"es\" is empty"},
       {"retry = \"x\"\n", ":1: entry retry is a text, not a table"},
