@@ -58,16 +58,14 @@ def read_png(path):
 
 def shot_frames(app):
     """A steady frame, a fade frame and the second frame (the first whose texts are drawn copy
-    by copy) of every group of the run: [(frame, name)]."""
-    rows, _ = ft.play(app, script)
+    by copy) of every kind of entry of the run: [(frame, name)]."""
     picks, seen = [], set()
-    kinds = ft.kind_of(rows)
-    for i, (r, (g, k)) in enumerate(zip(rows, kinds)):
-        key = (g, k if k in ("fade", "steady", "second") else None)
-        if key[1] and key not in seen and (k == "second" or (i + 1 < len(rows) and kinds[i + 1] == (g, k))):
-            seen.add(key)
-            picks.append((r[0] + 1, "%04d_%s_%s" % (r[0] + 1, g.replace("+", "-"), key[1])))
-    return picks
+    for e in ft.played_entries(app, script):
+        for frame, kind, *_ in e.frames:
+            if kind in ("fade", "steady", "second") and (e.name, kind) not in seen:
+                seen.add((e.name, kind))
+                picks.append((frame, "%04d_%s_%s" % (frame, e.name.replace(" + ", "-").replace(" ", "_"), kind)))
+    return sorted(picks)
 
 
 def play_shots(app, frames, out, lang):

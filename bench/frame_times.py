@@ -178,8 +178,9 @@ def launch(launcher, cmd, env=None, taskset=None):
 
 
 def play(launcher, app, script, extra=(), times=True, trace=False, taskset=None):
-    """One headless run of `script` through the launcher. Returns (rows or None, whole ms, peak MB,
-    trace path or None). Peak memory is only honest without the ruler (times=False)."""
+    """One headless run of `script` (through the launcher when one is given). Returns (rows or
+    None, whole ms, peak MB, trace path or None). Peak memory is only honest without the ruler
+    (times=False), and the whole time only through the launcher."""
     d = tempfile.mkdtemp(prefix="vellaro-ruler-")
     out = os.path.join(d, "times.txt")
     tr = os.path.join(d, "trace.jsonl")
@@ -188,7 +189,21 @@ def play(launcher, app, script, extra=(), times=True, trace=False, taskset=None)
         cmd += ["--frame-times", out]
     if trace:
         cmd += ["--trace", tr]
-    code, ms, peak, err, _ = launch(launcher, cmd, dict(os.environ, SDL_AUDIODRIVER="dummy"), taskset)
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    if launcher:
+        code, ms, peak, err, _ = launch(launcher, cmd, env, taskset)
+    else:
+        p = subprocess.run((["taskset", "-c", taskset] if taskset else []) + cmd, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.PIPE, env=env)
+        code, ms, peak, err = p.returncode, None, None, p.stderr.decode(errors="replace")
     if code != 0:
         raise SystemExit("%s ended with %d: %s" % (" ".join(cmd), code, err.strip()))
     return (read(out) if times else None), ms, peak, (tr if trace else None)
+
+
+def played_entries(app, script, extra=(), launcher=None):
+    """One run with the ruler and one with the trace (the same frames: headless runs of one
+    script and seed are alike frame by frame): its entries."""
+    rows = play(launcher, app, script, extra)[0]
+    switches, suspended = read_trace(play(launcher, app, script, extra, times=False, trace=True)[3])
+    return entries(rows, ratios(rows), switches, suspended)
