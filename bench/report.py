@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""The frames on the honest ruler: plays bench/scripts/full_run.txt (every screen, dialog and
-overlay) headless with --frame-times, several times, interleaving the builds given, and writes
-the "Frames" section of docs/PERFORMANCE.md: per screen and frame kind the median and the worst
-frame in memcpys of the frame (see bench/frame_times.py), the worst frame of the run, and the
-run's peak memory; with two builds, before and after side by side from the same run.
+"""Frames and memory of whole played sessions, builds interleaved: bench/scripts/full_run.txt and
+bench/scripts/whole_session.txt (in French) played headless through the static launcher, pinned
+to three cores, RUNS times per build with the ruler (--frame-times), once on one core, and three
+times without the ruler for the peak memory; each run's frames summed up per screen visit
+(bench/frame_times.py). Writes the "Frames", "Memory" and "Frames per visit" sections of
+docs/PERFORMANCE.md and, with --out, the figures as frames.json for bench/goals.py.
 
-Usage: /usr/bin/python3 bench/report.py [BEFORE_APP] AFTER_APP [--runs N]
-  e.g. /usr/bin/python3 bench/report.py /tmp/before/vellaro build-rel/vellaro
+Usage: /usr/bin/python3 bench/report.py LAUNCHER [BEFORE_APP] AFTER_APP [--runs N] [--out DIR]
+  e.g. /usr/bin/python3 bench/report.py build-rel/launcher /tmp/before/vellaro build-rel/vellaro
 """
+import argparse
+import json
 import os
 import statistics
 import sys
@@ -16,88 +19,226 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import frame_times as ft  # noqa: E402
 from doc_section import replace_section  # noqa: E402
 
-args = [a for a in sys.argv[1:] if not a.startswith("--")]
-runs = 5
-if "--runs" in sys.argv:
-    runs = int(sys.argv[sys.argv.index("--runs") + 1])
-    args = [a for a in args if a != str(runs)]
-apps = [os.path.abspath(a) for a in args] or [os.path.abspath("build/vellaro")]
-names = ["before", "after"] if len(apps) == 2 else ["now"]
-root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-script = os.path.join(root, "bench", "scripts", "full_run.txt")
-
-played = {n: [] for n in names}
-peaks = {n: [] for n in names}
-one_core = {n: [] for n in names}
-for _ in range(runs):
-    for n, app in zip(names, apps):
-        rows, peak = ft.play(app, script)
-        played[n].append(rows)
-        peaks[n].append(peak)
-for n, app in zip(names, apps):  # the same run on one core, for its worst frame
-    rows, _ = ft.play(app, script, taskset="0")
-    one_core[n] = rows
-
-summary, worst = {}, {}
-for n in names:
-    per = ft.median_runs(played[n])
-    rows = played[n][0]
-    summary[n] = ft.summary(rows, per)
-    i = max(range(len(per)), key=lambda k: per[k])
-    worst[n] = (per[i], rows[i][0], rows[i][1], rows[i][2])
-    oc = ft.ratios(one_core[n])
-    j = max(range(len(oc)), key=lambda k: oc[k])
-    one_core[n] = (oc[j], one_core[n][j][0], one_core[n][j][1], one_core[n][j][2])
-memcpy = statistics.median(r[3] for n in names for rs in played[n] for r in rs)
-
-KIND_ORDER = ["steady", "fade", "first", "second", "third"]
-keys = sorted({k for n in names for k in summary[n]}, key=lambda k: (k[0], KIND_ORDER.index(k[1])))
-
-
-def cell(n, k, i):
-    v = summary[n].get(k)
-    return "%.1f" % v[i] if v else ""
-
-
-lines = [
-    "## Frames",
-    "",
-    "Written by `bench/report.py` from one run on this machine (%d cores): `bench/scripts/full_run.txt`" % os.cpu_count(),
-    "(the splash, the exit dialog opened and closed twice, two whole tests each back to the test",
-    "selection with its interstitial, the options overlay on a result, four round trips to the",
-    "seventh visit's rate prompt, the exit dialog's Exit: %d frames) played headless %d times per" % (
-        len(played[names[-1]][0]), runs),
-    "build, the builds interleaved, with `--frame-times`. Each frame's work (step, draw and present)",
-    "is divided by the median memcpy of the 600 x 1080 x 4-byte frame timed right after each of the",
-    "31 frames around it in the same process (%.3f ms over the run); a frame's figure is the median" % memcpy,
-    "of its runs. Kinds: a screen's (or overlay's) first, second and third frame, fades (a",
-    "transition or the splash's cover) and the rest, steady. Re-run: `/usr/bin/python3 bench/report.py",
-    "BEFORE_APP AFTER_APP` (Release builds).",
-    "",
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SESSIONS = [  # (name, script, extra arguments)
+    ("full_run", os.path.join(ROOT, "bench", "scripts", "full_run.txt"), []),
+    ("whole_session", os.path.join(ROOT, "bench", "scripts", "whole_session.txt"), ["--lang", "fr"]),
 ]
-if len(names) == 2:
-    lines += ["| screen | kind | frames | median before | median after | worst before | worst after |",
-              "|---|---|---|---|---|---|---|"]
-    for k in keys:
-        n_frames = (summary["after"].get(k) or summary["before"].get(k))[0]
-        lines.append("| %s | %s | %d | %s | %s | %s | %s |" % (
-            k[0].replace("+", " + "), k[1], n_frames, cell("before", k, 1), cell("after", k, 1),
-            cell("before", k, 2), cell("after", k, 2)))
-else:
-    lines += ["| screen | kind | frames | median | worst |", "|---|---|---|---|---|"]
-    for k in keys:
-        v = summary["now"][k]
-        lines.append("| %s | %s | %d | %.1f | %.1f |" % (k[0].replace("+", " + "), k[1], v[0], v[1], v[2]))
-lines += ["", "| | " + " | ".join(names) + " |", "|---|" + "---|" * len(names)]
-lines.append("| worst frame of the run (÷ memcpy, frame, screen, ms) | " + " | ".join(
-    "%.1f (frame %d, %s, %.2f ms)" % worst[n] for n in names) + " |")
-lines.append("| worst frame on one core (`taskset -c 0`, one run) | " + " | ".join(
-    "%.1f (frame %d, %s, %.2f ms)" % one_core[n] for n in names) + " |")
-lines.append("| median steady frame of any screen, worst screen | " + " | ".join(
-    "%.1f" % max(v[1] for k, v in summary[n].items() if k[1] == "steady") for n in names) + " |")
-lines.append("| frames over 4 memcpys | " + " | ".join(
-    "%d of %d" % (sum(1 for v in ft.median_runs(played[n]) if v > 4), len(played[n][0])) for n in names) + " |")
-lines.append("| peak memory of the whole run, MB (median) | " + " | ".join(
-    "%.1f" % statistics.median(peaks[n]) for n in names) + " |")
-print("\n".join(lines))
-replace_section("## Frames", lines)
+CORES, ONE_CORE = "1-3", "2"
+MEMORY_RUNS = 3
+
+
+def measure(launcher, apps, runs):
+    """{session: {build: figures}} from runs of every build interleaved."""
+    out = {}
+    for sname, script, extra in SESSIONS:
+        timed = {n: [] for n in apps}
+        walls = {n: [] for n in apps}
+        peaks = {n: [] for n in apps}
+        one_frame = {n: [] for n in apps}
+        traces = {n: ft.read_trace(ft.play(launcher, a, script, extra, times=False, trace=True)[3])
+                  for n, a in apps.items()}
+        for i in range(max(runs, MEMORY_RUNS)):
+            for n, app in apps.items():
+                if i < runs:
+                    rows, ms, _, _ = ft.play(launcher, app, script, extra, taskset=CORES)
+                    timed[n].append(rows)
+                if i < MEMORY_RUNS:
+                    _, ms, peak, _ = ft.play(launcher, app, script, extra, times=False, taskset=CORES)
+                    peaks[n].append(peak)
+                    walls[n].append(ms)
+                    _, ms, _, _ = ft.play(launcher, app, script, extra + ["--frames", "1"], times=False,
+                                          taskset=CORES)
+                    one_frame[n].append(ms)
+        res = {}
+        for n, app in apps.items():
+            rows = timed[n][0]
+            es = ft.entries(rows, ft.median_runs(timed[n]), *traces[n])
+            one = ft.play(launcher, app, script, extra, taskset=ONE_CORE)[0]
+            one_es = ft.entries(one, ft.ratios(one), *traces[n])
+            memcpy = statistics.median(r[3] for rs in timed[n] for r in rs)
+            once = statistics.median(one_frame[n])
+            res[n] = dict(
+                session=ft.session(es), one_core=ft.session(one_es), memcpy_ms=memcpy,
+                peak_mb=statistics.median(peaks[n]), one_frame_ms=once,
+                # The ruler's work column against the wall time of a run without the ruler less a
+                # one-frame run: what the column leaves out shows as a figure under 1.
+                coverage=statistics.median(sum(r[2] for r in rs) for rs in timed[n]) / (
+                    statistics.median(walls[n]) - once),
+                pooled={"%s|%s" % k: v for k, v in ft.by_name(es).items()},
+                entries=[dict(name=e.name, visit=e.visit, start=e.start,
+                              frames=[[f[0], f[1], f[2]] for f in e.frames]) for e in es])
+        out[sname] = res
+    return out
+
+
+def med(vs):
+    return statistics.median(vs) if vs else None
+
+
+def fmt(v, digits=1):
+    return "" if v is None else "%.*f" % (digits, v)
+
+
+def pair(figs, names, get, digits=1):
+    """A table cell: the figure of each build, before / after."""
+    return " / ".join(fmt(get(figs[n]), digits) for n in names)
+
+
+def kinds_summary(f):
+    """The figures the goals are judged on, of one build's session."""
+    pooled = f["pooled"]
+    names = sorted({k.split("|")[0] for k in pooled})
+    steady = {n: med(pooled.get(n + "|steady", [])) for n in names}
+    steady = {n: v for n, v in steady.items() if v is not None}
+    fades = {n: med(pooled.get(n + "|fade", [])) for n in names}
+    fades = {n: v for n, v in fades.items() if v is not None}
+    firsts = [v for k, vs in pooled.items() if k.split("|")[1] in ft.FIRST_KINDS for v in vs]
+    all_steady = [v for k, vs in pooled.items() if k.endswith("|steady") for v in vs]
+    all_fade = [v for k, vs in pooled.items() if k.endswith("|fade") for v in vs]
+    per_kind = {k: [v for key, vs in pooled.items() if key.endswith("|" + k) for v in vs] for k in ft.FIRST_KINDS}
+    return dict(
+        steady_median=med(all_steady), steady_worst_screen=max(steady.items(), key=lambda x: x[1]),
+        steady_best_screen=min(steady.items(), key=lambda x: x[1]),
+        fade_median=med(all_fade), fade_worst_screen=max(fades.items(), key=lambda x: x[1]),
+        fade_worst=max(all_fade) if all_fade else None,
+        first_three_median={k: med(v) for k, v in per_kind.items()},
+        first_three_worst=max(firsts), first_three_over=sum(1 for v in firsts if v > ft.OVER),
+        first_three_count=len(firsts))
+
+
+def frames_section(res, names, runs):
+    lines = [
+        "## Frames",
+        "",
+        "Written by `bench/report.py` from one run on this machine (%d cores). Two whole played" % os.cpu_count(),
+        "sessions: `bench/scripts/full_run.txt` (%d frames) and `bench/scripts/whole_session.txt` in French" % (
+            res["full_run"][names[-1]]["session"]["frames"]),
+        "(%d frames, roads the first does not take), each played headless %d times per build with" % (
+            res["whole_session"][names[-1]]["session"]["frames"], runs),
+        "`--frame-times`, the builds interleaved, through the static launcher pinned to cores %s" % CORES,
+        "(`taskset`). A frame's figure is its work over the median memcpy of the 31 frames around it, the",
+        "median of its runs. Each screen visit is an entry of its own (each round a visit of",
+        "`room_test`), and so is each stretch with an overlay open or just closed; an entry's first,",
+        "second and third frames count from its first drawn frame (the frame after the switch; the",
+        "switch frame, full black over the old screen, is the old visit's last, a fade); the rest are",
+        "fades where a cover is drawn (not where an overlay suspends it) and steady otherwise.",
+        "Cells are before / after. Re-run: `bash bench/before_after.sh BEFORE AFTER`.",
+        "",
+    ]
+    for sname in ("full_run", "whole_session"):
+        figs = res[sname]
+        ks = {n: kinds_summary(figs[n]) for n in names}
+        lines += [
+            "### %s" % sname, "",
+            "| frames, in memcpys of the frame | %s |" % " / ".join(names), "|---|---|",
+            "| memcpy of the frame, ms (median) | %s |" % pair(figs, names, lambda f: f["memcpy_ms"], 3),
+            "| steady: median of all steady frames | %s |" % pair(ks, names, lambda k: k["steady_median"]),
+            "| steady: median of the worst screen | %s |" % " / ".join(
+                "%.1f (%s)" % (ks[n]["steady_worst_screen"][1], ks[n]["steady_worst_screen"][0]) for n in names),
+            "| steady: median of the best screen | %s |" % " / ".join(
+                "%.1f (%s)" % (ks[n]["steady_best_screen"][1], ks[n]["steady_best_screen"][0]) for n in names),
+            "| fades: median of all fade frames | %s |" % pair(ks, names, lambda k: k["fade_median"]),
+            "| fades: median of the worst screen | %s |" % " / ".join(
+                "%.1f (%s)" % (ks[n]["fade_worst_screen"][1], ks[n]["fade_worst_screen"][0]) for n in names),
+            "| fades: worst fade frame | %s |" % pair(ks, names, lambda k: k["fade_worst"]),
+            "| an entry's 1st / 2nd / 3rd frame, medians | %s |" % " / ".join(
+                "%.1f, %.1f, %.1f" % tuple(ks[n]["first_three_median"][k] for k in ft.FIRST_KINDS) for n in names),
+            "| an entry's first three frames: worst, and over 4 | %s |" % " / ".join(
+                "%.1f, %d of %d" % (ks[n]["first_three_worst"], ks[n]["first_three_over"],
+                                   ks[n]["first_three_count"]) for n in names),
+            "| whole session: worst frame (frame, label, ms) | %s |" % " / ".join(
+                "%.1f (%d, %s, %.2f ms)" % tuple(figs[n]["session"]["worst"]) for n in names),
+            "| whole session: frames over 4 | %s |" % " / ".join(
+                "%d of %d" % (figs[n]["session"]["over"], figs[n]["session"]["frames"]) for n in names),
+            "| one core (`taskset -c %s`, one run): worst frame | %s |" % (ONE_CORE, " / ".join(
+                "%.1f (%d, %s, %.2f ms)" % tuple(figs[n]["one_core"]["worst"]) for n in names)),
+            "| one core: frames over 4 | %s |" % " / ".join(
+                "%d of %d" % (figs[n]["one_core"]["over"], figs[n]["one_core"]["frames"]) for n in names),
+            "| the ruler's work summed, over the wall time of a run without it less a one-frame run | %s |" % pair(
+                figs, names, lambda f: f["coverage"], 2),
+            "",
+            "By kind of entry (visits pooled; first / second / third: medians over the visits):",
+            "",
+            "| entry | visits | steady | fade | 1st | 2nd | 3rd | worst |",
+            "|---|---|---|---|---|---|---|---|",
+        ]
+        entry_names = []
+        for e in figs[names[-1]]["entries"]:
+            if e["name"] not in entry_names:
+                entry_names.append(e["name"])
+        for en in entry_names:
+            def get(kind, n=None):
+                return lambda f: med(f["pooled"].get(en + "|" + kind, []))
+            visits = len([e for e in figs[names[-1]]["entries"] if e["name"] == en])
+            worst = lambda f: max((v for k, vs in f["pooled"].items() if k.split("|")[0] == en for v in vs), default=None)
+            lines.append("| %s | %d | %s | %s | %s | %s | %s | %s |" % (
+                en, visits, pair(figs, names, get("steady")), pair(figs, names, get("fade")),
+                pair(figs, names, get("first")), pair(figs, names, get("second")),
+                pair(figs, names, get("third")), pair(figs, names, worst)))
+        lines.append("")
+    return lines
+
+
+def visits_section(res, names):
+    lines = ["## Frames per visit", "",
+             "Every entry of the run in the section Frames, in order (cells before / after; an entry",
+             "starts at its first drawn frame; steady and fade are medians, worst the entry's worst frame).", ""]
+    for sname in ("full_run", "whole_session"):
+        lines += ["### %s" % sname, "", "| from frame | entry | visit | frames | 1st | 2nd | 3rd | steady | fade | worst |",
+                  "|---|---|---|---|---|---|---|---|---|---|"]
+        builds = [res[sname][n]["entries"] for n in names]
+        for i, e in enumerate(builds[-1]):
+            same = [b[i] if i < len(b) and b[i]["name"] == e["name"] and b[i]["start"] == e["start"] else None
+                    for b in builds]
+
+            def cell(get):
+                return " / ".join(fmt(get(x)) if x else "" for x in same)
+
+            def kind(k):
+                return lambda x: med([f[2] for f in x["frames"] if f[1] == k])
+
+            def nth(j):
+                return lambda x: x["frames"][j][2] if len(x["frames"]) > j else None
+            lines.append("| %d | %s | %d | %d | %s | %s | %s | %s | %s | %s |" % (
+                e["start"], e["name"], e["visit"], len(e["frames"]), cell(nth(0)), cell(nth(1)), cell(nth(2)),
+                cell(kind("steady")), cell(kind("fade")), cell(lambda x: max(f[2] for f in x["frames"]))))
+        lines.append("")
+    return lines
+
+
+def memory_section(res, names):
+    lines = ["## Memory", "",
+             "Peak resident memory (`ru_maxrss` from the launcher's `wait4`) of each whole session played",
+             "headless without the ruler, median of %d runs per build, interleaved with the runs above:" % MEMORY_RUNS, "",
+             "| session | %s | goal |" % " | ".join(names), "|---|" + "---|" * (len(names) + 1)]
+    for sname in ("full_run", "whole_session"):
+        lines.append("| %s, MB | %s | at most 48 |" % (sname, " | ".join(
+            "%.1f" % res[sname][n]["peak_mb"] for n in names)))
+    return lines + [""]
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("launcher")
+    p.add_argument("apps", nargs="+")
+    p.add_argument("--runs", type=int, default=5)
+    p.add_argument("--out")
+    a = p.parse_args()
+    if len(a.apps) > 2:
+        p.error("one or two apps")
+    names = ["before", "after"] if len(a.apps) == 2 else ["now"]
+    apps = dict(zip(names, (os.path.abspath(x) for x in a.apps)))
+    res = measure(os.path.abspath(a.launcher), apps, a.runs)
+    if a.out:
+        os.makedirs(a.out, exist_ok=True)
+        json.dump(dict(builds=names, runs=a.runs, sessions=res), open(os.path.join(a.out, "frames.json"), "w"))
+    for title, lines in (("## Frames", frames_section(res, names, a.runs)), ("## Memory", memory_section(res, names)),
+                         ("## Frames per visit", visits_section(res, names))):
+        replace_section(title, lines)
+        if title != "## Frames per visit":
+            print("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
