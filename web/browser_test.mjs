@@ -490,7 +490,6 @@ async function main() {
     });
 
     await step('a whole test: ten rounds by touch, the result, and the interstitial on the return', async () => {
-      const playFrom = await app.frame();
       let {round} = await app.enterRoundOne();
       const rounds = [round.frame];
       for (let r = 1; r <= ROUNDS; ++r) {
@@ -512,8 +511,9 @@ async function main() {
       await app.shot(path.join(o.out, 'phone_09_interstitial.png'));
       await app.tap(CLOSE_TAP.x, CLOSE_TAP.y);
       await app.waitFrame((await app.frame()) + 20);
-      const work = await frameWork(page, playFrom, await app.frame());
-      log(`app work per frame over the played test (${work.frames} frames, phone size): median ` +
+      // From page load: the splash, the main menu and the first visits count as much as the rest.
+      const work = await frameWork(page, 1, await app.frame());
+      log(`app work per frame from page load to the end of the played test (${work.frames} frames, phone size): median ` +
           `${work.median.toFixed(2)} ms, worst ${work.worst.toFixed(1)} ms at frame ${work.worstFrame}, ` +
           `${work.over} over 16.7 ms`);
     });
