@@ -9,7 +9,8 @@ the new screen's first drawn frame, the frame after the switch the trace records
 frame itself (full black over the old screen, labelled with the new one) is the old visit's
 last. An entry's first, second and third frames are its kinds of their own; of the rest, a frame
 under a drawn cover is a fade, the others are steady. A cover that an overlay suspends is not
-drawn, so those frames are steady though their label names the fade."""
+drawn, and one under the interstitial is not seen, so those frames are steady though their label
+names the fade."""
 import json
 import os
 import statistics
@@ -20,6 +21,7 @@ WINDOW = 15
 OVER = 4.0  # the goal's bound for any frame, in memcpys
 FIRST_KINDS = ("first", "second", "third")
 KINDS = ("steady", "fade") + FIRST_KINDS
+OPAQUE = {"interstitial"}  # overlays that hide the whole screen, a cover under them included
 
 
 def read(path):
@@ -138,7 +140,7 @@ def entries(rows, per_frame, switches, suspended):
         n = len(current.frames)
         if n < 3:
             kind = FIRST_KINDS[n]
-        elif fade and frame not in not_drawn:
+        elif fade and frame not in not_drawn and not set(overlays) & OPAQUE:
             kind = "fade"
         else:
             kind = "steady"

@@ -82,7 +82,8 @@ def fmt(v, digits=1):
 
 def pair(figs, names, get, digits=1):
     """A table cell: the figure of each build, before / after."""
-    return " / ".join(fmt(get(figs[n]), digits) for n in names)
+    cells = [fmt(get(figs[n]), digits) for n in names]
+    return " / ".join(cells) if any(cells) else ""
 
 
 def kinds_summary(f):
@@ -98,12 +99,12 @@ def kinds_summary(f):
     all_fade = [v for k, vs in pooled.items() if k.endswith("|fade") for v in vs]
     per_kind = {k: [v for key, vs in pooled.items() if key.endswith("|" + k) for v in vs] for k in ft.FIRST_KINDS}
     return dict(
-        steady_median=med(all_steady), steady_worst_screen=max(steady.items(), key=lambda x: x[1]),
-        steady_best_screen=min(steady.items(), key=lambda x: x[1]),
-        fade_median=med(all_fade), fade_worst_screen=max(fades.items(), key=lambda x: x[1]),
+        steady_median=med(all_steady), steady_worst_screen=max(steady.items(), key=lambda x: x[1], default=("none", 0.0)),
+        steady_best_screen=min(steady.items(), key=lambda x: x[1], default=("none", 0.0)),
+        fade_median=med(all_fade), fade_worst_screen=max(fades.items(), key=lambda x: x[1], default=("none", 0.0)),
         fade_worst=max(all_fade) if all_fade else None,
         first_three_median={k: med(v) for k, v in per_kind.items()},
-        first_three_worst=max(firsts), first_three_over=sum(1 for v in firsts if v > ft.OVER),
+        first_three_worst=max(firsts, default=0.0), first_three_over=sum(1 for v in firsts if v > ft.OVER),
         first_three_count=len(firsts))
 
 
@@ -193,7 +194,8 @@ def visits_section(res, names):
                     for b in builds]
 
             def cell(get):
-                return " / ".join(fmt(get(x)) if x else "" for x in same)
+                cells = [fmt(get(x)) if x else "" for x in same]
+                return " / ".join(cells) if any(cells) else ""
 
             def kind(k):
                 return lambda x: med([f[2] for f in x["frames"] if f[1] == k])

@@ -50,6 +50,12 @@ class Summaries(unittest.TestCase):
             with self.subTest(frame=frame):
                 self.assertEqual(kinds[frame], want)
 
+    def test_no_fade_under_the_interstitial(self):
+        rows = [(1, "room_menu_tests", 0.3, 0.1)] + [
+            (f, "room_menu_tests+interstitial+fade", 0.2, 0.1) for f in range(2, 7)]
+        kinds = [f[1] for f in ft.entries(rows, ft.ratios(rows), [], [])[1].frames]
+        self.assertEqual(kinds, ["first", "second", "third", "steady", "steady"])
+
     def test_session_worst_and_frames_over_the_bound(self):
         s = ft.session(fixture_entries())
         self.assertEqual(s["frames"], 22)
