@@ -6,7 +6,7 @@
 # docs/PERFORMANCE.md, the figures into $WORK/results/ as JSON.
 #
 #   bash bench/before_after.sh BEFORE AFTER [RUNS]
-#     BEFORE, AFTER: commits or branches; RUNS: plays of each session per build (default 7)
+#     BEFORE, AFTER: commits or branches; RUNS: plays of each session per build (default 9)
 #     WORK (default /tmp/vellaro-before-after): where the sources and builds go; a commit
 #     already built there is reused.
 set -euo pipefail
@@ -16,7 +16,7 @@ if [ $# -lt 2 ]; then
 fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="${WORK:-/tmp/vellaro-before-after}"
-runs="${3:-7}"
+runs="${3:-9}"
 mkdir -p "$work"
 
 # The app of one commit, built in Release from that commit's files alone: prints its path.
@@ -52,9 +52,9 @@ mkdir -p "$out"
   echo "after: $2 $(git -C "$root" rev-parse --short "$2^{commit}")"
   echo "started: $(date -u '+%Y-%m-%d %H:%M UTC'), load: $(cut -d' ' -f1-3 /proc/loadavg)"
 } | tee "$out/run.txt"
-py=/usr/bin/python3
-$py "$root/bench/report.py" "$tools/launcher" "$before" "$after" --runs "$runs" --out "$out"
-$py "$root/bench/startup.py" "$tools" "$before" "$after" --out "$out"
-$py "$root/bench/store_shots.py" "$tools/launcher" "$before" "$after" --out "$out"
-$py "$root/bench/goals.py" "$out"
+py=(/usr/bin/python3)
+"${py[@]}" "$root/bench/report.py" "$tools/launcher" "$before" "$after" --runs "$runs" --out "$out"
+"${py[@]}" "$root/bench/startup.py" "$tools" "$before" "$after" --out "$out"
+"${py[@]}" "$root/bench/store_shots.py" "$tools/launcher" "$before" "$after" --runs 2 --out "$out"
+"${py[@]}" "$root/bench/goals.py" "$out"
 echo "ended: $(date -u '+%Y-%m-%d %H:%M UTC'), load: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$out/run.txt"
