@@ -161,7 +161,9 @@ def session(es):
     """The whole run: frames, the worst (ratio, frame, label, ms) and how many are over OVER."""
     frames = [f for e in es for f in e.frames]
     w = max(frames, key=lambda f: f[2])
-    return dict(frames=len(frames), worst=(w[2], w[0], w[3], w[4]), over=sum(1 for f in frames if f[2] > OVER))
+    over = [f for f in frames if f[2] > OVER]
+    return dict(frames=len(frames), worst=(w[2], w[0], w[3], w[4]), over=len(over),
+                over_by_kind={k: sum(1 for f in over if f[1] == k) for k in KINDS})
 
 
 def launch(launcher, cmd, env=None, taskset=None):

@@ -152,6 +152,8 @@ def frames_section(res, names, runs):
                 "%.1f (%d, %s, %.2f ms)" % tuple(figs[n]["session"]["worst"]) for n in names),
             "| whole session: frames over 4 | %s |" % " / ".join(
                 "%d of %d" % (figs[n]["session"]["over"], figs[n]["session"]["frames"]) for n in names),
+            "| whole session: frames over 4 by kind (steady, fade, 1st, 2nd, 3rd) | %s |" % " / ".join(
+                ", ".join(str(figs[n]["session"]["over_by_kind"][k]) for k in ft.KINDS) for n in names),
             "| one core (`taskset -c %s`, one run): worst frame | %s |" % (ONE_CORE, " / ".join(
                 "%.1f (%d, %s, %.2f ms)" % tuple(figs[n]["one_core"]["worst"]) for n in names)),
             "| one core: frames over 4 | %s |" % " / ".join(

@@ -61,6 +61,7 @@ class Summaries(unittest.TestCase):
         self.assertEqual(s["frames"], 22)
         self.assertEqual(s["worst"][:3], (40.0, 7, "room_test+fade"))
         self.assertEqual(s["over"], 10)  # frames 1-3, 7-9, 14, 15, 18 and 19 take over 0.4 ms
+        self.assertEqual(s["over_by_kind"], {"steady": 0, "fade": 0, "first": 4, "second": 4, "third": 2})
 
     def test_pooled_by_name(self):
         pooled = ft.by_name(fixture_entries())
