@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/text_renderer.h"
+#include "platform/sdl/text/text_renderer.h"
 #include "sdl_test_assets.h"
 
 namespace vellaro::sdl {
