@@ -334,15 +334,19 @@ def _held(card, art):
     kx, ky = 94, 62
     hand = art.second(0.3)
     hx, hy = 46, 116
-    # The string leaves the kite's lowest left corner and sags a little on its way down.
-    start = (kx - kite.width * 0.18, ky + kite.height * 0.2)
+    # The string goes on from the end of the kite's own line, at its left edge (KITE_LINE_END,
+    # as fractions of its width and height), and sags a little on its way down.
+    start = (kx + kite.width * (KITE_LINE_END[0] - 0.5), ky + kite.height * (KITE_LINE_END[1] - 0.5))
     end = (hx + hand.width * 0.12, hy - hand.height * 0.32)
-    mid = ((start[0] + end[0]) / 2 - 8, (start[1] + end[1]) / 2 + 4)
+    mid = ((start[0] + end[0]) / 2 + 4, (start[1] + end[1]) / 2 + 2)
     pts = [_bezier(start, mid, end, i / 24) for i in range(25)]
     string = mask_polyline(SIZE, pts, 1.6)
     over(card, with_mask((120, 70, 90), string))
     _emoji_on(card, kite, kx, ky)
     _emoji_on(card, hand, hx, hy)
+
+
+KITE_LINE_END = (0.02, 0.70)
 
 
 def _bezier(a, m, b, t):

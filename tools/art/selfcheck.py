@@ -55,12 +55,19 @@ def _lum(p):
     return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]
 
 
+# Marks named one by one per card; the rest are counted.
+MARKS_NAMED = 4
+
+
 def band_faults(name, im, test, picture):
     """Faults of card `name` (its image `im`) for anything in its border band: each stray mark
     on its own, and the drawing that reaches the band, with where they are."""
     found = marks.band_faults(im, cards.card_base(*cards.pastel_for(test, picture)), cards.RADIUS)
+    apart = [(x, y, area) for kind, x, y, area in found if kind == "mark"]
     out = [f"{name}: a mark in the border band apart from the picture, at ({x}, {y}), {area} px"
-           for kind, x, y, area in found if kind == "mark"]
+           for x, y, area in apart[:MARKS_NAMED]]
+    if len(apart) > MARKS_NAMED:
+        out.append(f"{name}: and {len(apart) - MARKS_NAMED} more mark(s) in the border band")
     reach = [(x, y) for kind, x, y, _ in found if kind == "drawing"]
     if reach:
         xs, ys = [x for x, _ in reach], [y for _, y in reach]
