@@ -332,7 +332,7 @@ def _held(card, art):
     hand holding it): free, but held."""
     kite = art.emoji(0.62)
     kx, ky = 94, 62
-    hand = art.second(0.3)
+    hand = art.second(0.34)
     hx, hy = 46, 116
     # The string goes on from the end of the kite's own line, at its left edge (KITE_LINE_END,
     # as fractions of its width and height), and sags a little on its way down.
@@ -356,14 +356,14 @@ def _bezier(a, m, b, t):
 def _pinned(card, art):
     """The emoji (a map) with a dotted route across it to the second emoji (a pin) stuck in
     it: she follows where he is."""
-    _emoji_on(card, art.emoji(0.74), 80, 86)
-    tip = (102, 92)
-    route = [_bezier((44, 114), (58, 72), tip, i / 11) for i in range(12)]
+    _emoji_on(card, art.emoji(0.8), 78, 88)
+    tip = (102, 94)
+    route = [_bezier((40, 116), (54, 72), tip, i / 11) for i in range(12)]
     for x, y in route[:-1]:
         dot = mask_ellipse(SIZE, (x - 2.4, y - 2.4, x + 2.4, y + 2.4))
         over(card, with_mask(WHITE, dot.filter(ImageFilter.MaxFilter(3))))
         over(card, with_mask((214, 30, 60), dot))
-    pin = art.second(0.5)
+    pin = art.second(0.56)
     # The pin's point is the bottom middle of its picture.
     _emoji_on(card, pin, tip[0], tip[1] - pin.height / 2 + 2)
 
@@ -419,7 +419,7 @@ def _red_pixels(img):
     return m.histogram()[255]
 
 
-HEART_BOX = (0.05, 0.30, 0.86, 1.0)
+HEART_BOX = (0.03, 0.27, 0.88, 1.0)
 
 
 # Drawings a card may put its emoji in, by the name pictures.toml gives.
