@@ -333,7 +333,7 @@ def _held(card, art):
     kite = art.emoji(0.62)
     kx, ky = 94, 62
     hand = art.second(0.34)
-    hx, hy = 46, 116
+    hx, hy = 48, 112
     # The string goes on from the end of the kite's own line, at its left edge (KITE_LINE_END,
     # as fractions of its width and height), and sags a little on its way down.
     start = (kx + kite.width * (KITE_LINE_END[0] - 0.5), ky + kite.height * (KITE_LINE_END[1] - 0.5))
