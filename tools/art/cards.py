@@ -194,7 +194,7 @@ def _hearts_out(card, art):
 
 def _sparkles(card, art):
     """The emoji with golden glints around it: dressed up for the evening."""
-    _emoji_on(card, art.emoji("fit"), 80, 82)
+    _emoji_on(card, art.emoji("fit"), 80, 79)
     for cx, cy, r in ((42, 46, 11), (122, 38, 8), (122, 112, 10), (40, 116, 7)):
         over(card, sparkle(SIZE, cx, cy, r, (255, 196, 64)))
         over(card, sparkle(SIZE, cx, cy, r * 0.55, WHITE))
