@@ -20,8 +20,9 @@ SPECK_AREA = 12
 # The border band, in pixels from the card's outer edge: from just inside the white border
 # to where the picture may start.
 BAND = (4, 21)
-# A pixel differs from the background when one channel is off by more than this (the palette
-# of a written card keeps every plain pixel within 6).
+# A pixel differs from the background when one channel is off by more than this: a written
+# card's palette and the faint tail of a picture's shadow stay within 11; the dots error
+# diffusion scattered, barely visible on a phone, were 24 to 31 off.
 MARK_LEVEL = 14
 
 

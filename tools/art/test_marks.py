@@ -70,8 +70,9 @@ class BorderBand(unittest.TestCase):
         def dot(card):
             ImageDraw.Draw(card).rectangle((12, 60, 13, 61), fill=(250, 200, 40, 255))
 
-        def faint_dash(card):  # as faint as the remnants a phone showed
-            ImageDraw.Draw(card).line((60, 8, 66, 8), fill=(200, 200, 150, 255))
+        def faint_dash(card):  # fainter than the remnants a phone showed: 20 levels off
+            r, g, b, a = card.getpixel((63, 8))
+            ImageDraw.Draw(card).line((60, 8, 66, 8), fill=(r, g, max(0, b - 20), a))
 
         def stroke_to_edge(card):  # drawing from the picture out to the border
             ImageDraw.Draw(card).line((80, 80, 150, 80), fill=(120, 40, 90, 255), width=3)
