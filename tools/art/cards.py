@@ -389,34 +389,25 @@ def _heart_swap(card, art):
         layer = e.copy()
         layer.putalpha(intersect(e.getchannel("A"), blur(part, 0.6)))
         over(out, layer)
-    if _red_pixels(out) > _red_pixels(e) * 0.02:
+    # Where the old heart was and the new one is not, the card would show a hole.
+    placed = Image.new("L", e.size, 0)
+    placed.paste(heart.getchannel("A"), (round(x0), round(y0)))
+    red = _red_mask(e)
+    if subtract(red, placed).histogram()[255] > red.histogram()[255] * 0.02:
         raise ArtError(f"cover heart_swap: the heart of {art.codepoints} is not inside HEART_BOX "
-                       f"{HEART_BOX} (too much of its red is left); measure it again")
+                       f"{HEART_BOX} (the new heart leaves too much of it uncovered); measure it again")
     scale = min(EMOJI_SCALE, FIT / max(out.size))
     out = out.resize((round(out.width * scale), round(out.height * scale)), Image.LANCZOS)
     _emoji_on(card, out, SIZE[0] / 2, SIZE[1] / 2)
 
 
-def _red_pixels(img):
-    """How many pixels of `img` are a saturated, opaque red."""
+def _red_mask(img):
+    """L mask, 255 where `img` is a saturated, opaque red."""
     h, s, v = img.convert("RGB").convert("HSV").split()
     m = intersect(h.point([255 if i <= 6 or i >= 248 else 0 for i in range(256)]),
                   s.point([255 if i > 150 else 0 for i in range(256)]))
     m = intersect(m, v.point([255 if i > 120 else 0 for i in range(256)]))
-    m = intersect(m, img.getchannel("A").point([255 if i > 200 else 0 for i in range(256)]))
-    return m.histogram()[255]
-
-
-
-
-def _red_pixels(img):
-    """How many pixels of `img` are a saturated, opaque red."""
-    h, s, v = img.convert("RGB").convert("HSV").split()
-    m = intersect(h.point([255 if i <= 6 or i >= 248 else 0 for i in range(256)]),
-                  s.point([255 if i > 150 else 0 for i in range(256)]))
-    m = intersect(m, v.point([255 if i > 120 else 0 for i in range(256)]))
-    m = intersect(m, img.getchannel("A").point([255 if i > 200 else 0 for i in range(256)]))
-    return m.histogram()[255]
+    return intersect(m, img.getchannel("A").point([255 if i > 200 else 0 for i in range(256)]))
 
 
 HEART_BOX = (0.03, 0.27, 0.88, 1.0)
