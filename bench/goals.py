@@ -18,7 +18,8 @@ from report import kinds_summary  # noqa: E402
 def status(value, bound, unit):
     if value <= bound:
         return "met"
-    return "missed by %.1f%s (%.1f%s against %g%s)" % (value - bound, unit, value, unit, bound, unit)
+    digits = 2 if value < 10 else 1
+    return "missed by %.*f%s (%.*f%s against %g%s)" % (digits, value - bound, unit, digits, value, unit, bound, unit)
 
 
 def rows(d):
