@@ -17,6 +17,11 @@ namespace vellaro::sdl {
 namespace {
 
 bool OpenWithSdl(const std::string& url, std::string* error) {
+#ifdef __EMSCRIPTEN__
+  (void)error;
+  web::OpenInNewTab(url);
+  return true;
+#endif
   if (SDL_OpenURL(url.c_str()) == 0) return true;
   *error = SDL_GetError();
   return false;
