@@ -4,7 +4,8 @@
 // whose names carry a content hash may be kept for good, the rest are checked again on every start.
 //
 // For the tests: `server.site` may be pointed at another build, `server.offline` makes every
-// request fail as with no network, `server.slowData` delays the data file (ms), and
+// request fail as with no network, `server.failData` makes the app's own files fail so,
+// `server.slowData` delays the data file (ms), and
 // `server.sent` counts the bytes sent per path.
 import fs from 'node:fs';
 import http from 'node:http';
@@ -20,7 +21,7 @@ const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
 export function serve(root, port = 0, host = '127.0.0.1') {
   const sockets = new Set();
   const server = http.createServer((req, res) => {
-    if (server.offline) {
+    if (server.offline || (server.failData && /\/vellaro\./.test(req.url))) {
       req.socket.destroy();
       return;
     }
@@ -63,6 +64,7 @@ export function serve(root, port = 0, host = '127.0.0.1') {
   });
   server.site = root;
   server.offline = false;
+  server.failData = false;
   server.sent = {};
   server.on('connection', (s) => {
     sockets.add(s);
