@@ -317,22 +317,26 @@ function expect(cond, what) {
   if (!cond) throw new Error(what);
 }
 
-// A tab closed right after the app wrote to its storage (before its own write-through could
-// finish) still leaves the file in IndexedDB for the next visit: the page writes through on
-// pagehide. The file is made behind the app's back, so only the page's own write-through saves it.
+// A tab put away right after the app wrote to its storage and then closed, as a phone's tab
+// switcher does (before the app's own write-through could run), still leaves the file in
+// IndexedDB for the next visit: the page writes through when it is hidden. The file is made
+// behind the app's back, so only the page's own write-through saves it. (A tab torn down while
+// in front gives IndexedDB's write no time: puppeteer's close of a visible tab loses it.)
 async function checkClosedTabKeepsStorage(browser, base, log) {
   const first = await browser.newPage();
   await first.goto(`${base}?frames=600`, {waitUntil: 'load'});
   await first.waitForFunction(() => (window.Module?.vellaroFrame | 0) > 5, {timeout: 60000});
   await first.evaluate(() => window.Module.FS.writeFile('/vellaro/closed_tab_probe', ''));
-  await first.close({runBeforeUnload: true});
   const next = await browser.newPage();
+  await next.bringToFront();
+  await phone.sleep(300);
+  await first.close({runBeforeUnload: true});
   await next.goto(`${base}?frames=600`, {waitUntil: 'load'});
   await next.waitForFunction(() => (window.Module?.vellaroFrame | 0) > 5, {timeout: 60000});
   const kept = await next.evaluate(() => {
     try { window.Module.FS.readFile('/vellaro/closed_tab_probe'); return true; } catch { return false; }
   });
-  await next.evaluate(() => { window.Module.FS.unlink('/vellaro/closed_tab_probe'); });
+  if (kept) await next.evaluate(() => { window.Module.FS.unlink('/vellaro/closed_tab_probe'); });
   await next.close({runBeforeUnload: true});
   expect(kept, 'a file written just before the tab closed was not there on the next visit');
   log('a file written just before the tab closed was there on the next visit');
@@ -408,7 +412,7 @@ async function pageAtPhoneSizes(browser, base, server, o, log) {
         try {
           await failing.goto(`${base}?lang=${lang}&worker=0`, {waitUntil: 'load'});
           await failed.until(`getComputedStyle(document.getElementById('failure')).display !== 'none'`, 30000);
-          const cover = await failed.js(`document.getElementById('loading').innerText.trim().split(/\n+/)`);
+          const cover = await failed.js(`document.getElementById('loading').innerText.trim().split(/\\n+/)`);
           log(`a failed first visit: ${JSON.stringify(cover)}`);
           expect(JSON.stringify(cover) === JSON.stringify([PAGE_WORDS[lang].failed, PAGE_WORDS[lang].retry]),
                  'the failure shows more than its words in the app\'s language');
@@ -615,6 +619,17 @@ ${row('vellaro.js')}
 Lighthouse's own figures for the median run (simulated mid-range phone on a throttled network):
 first contentful paint ${lh.figures.fcp}, largest contentful paint ${lh.figures.lcp}, total blocking
 time ${lh.figures.tbt}, speed index ${lh.figures.si}.
+
+What holds the goals this build misses. The start-up is one task: once the code is compiled, the
+app's \`main\` reads the content and the texts, opens the fonts, checks every picture, decodes the
+sound twice (checked, then loaded into the player) and makes the splash before its first frame, and
+frame 2 decodes the splash's pictures with libpng in wasm on the page's one thread; at 4× CPU those
+two are the longest tasks (${sessions[4].longest.toFixed(0)} ms) and most of Lighthouse's blocking time, and they put the
+first frame at ${(frame / floor).toFixed(2)}× the floor page. Meeting the goals needs the start-up cut into slices between
+frames with only the splash's pictures before the first, and the pictures decoded by the browser
+off the page's thread (createImageBitmap in a worker) and uploaded between frames; neither is done.
+The download misses its goal by ${Math.max(0, sent.total / 1e6 - 2).toFixed(2)} MB: the data file (pictures and fonts) is
+most of it.
 
 The pictures in the page's copy of the assets are made smaller at build time
 (\`web/shrink_pictures.py\`, figures in \`build-web/pictures.md\`): each quantised by pngquant where the
@@ -917,6 +932,8 @@ async function main() {
       }
     });
 
+    // Alone: another tab of the app writing its own storage through would take the probe away.
+    await page.goto('about:blank');
     await step('a tab closed right after a storage write keeps the file', () => checkClosedTabKeepsStorage(browser, base, log));
 
     await step('a new build is fetched whole in the background: "update ready", and a tap restarts into it', async () => {

@@ -139,14 +139,27 @@
   function show(id, on) { document.getElementById(id).classList.toggle('hidden', !on); }
   var installed = window.matchMedia('(display-mode: standalone)').matches || navigator.standalone === true;
   // Installing: the browser's own offer behind a button where it makes one; where it never does
-  // (a phone's browser that installs from its menu), a hint once, until closed.
-  var offer = null;
+  // (a phone's browser that installs from its menu), a hint once, until closed. Both wait for the
+  // user's first touch (the hint a while longer), so that neither stands in for the loading
+  // page's content.
+  var offer = null, touched = false;
+  function offerInstall() {
+    if (!offer || !touched) return;
+    show('hint', false);
+    show('install', true);
+  }
   window.addEventListener('beforeinstallprompt', function (e) {
     e.preventDefault();
     offer = e;
-    show('hint', false);
-    show('install', true);
+    offerInstall();
   });
+  window.addEventListener('pointerup', function () {
+    touched = true;
+    offerInstall();
+    setTimeout(function () {
+      if (!offer && !installed && !hintClosed() && window.matchMedia('(pointer: coarse)').matches) show('hint', true);
+    }, 8000);
+  }, {once: true, passive: true});
   document.getElementById('install-button').onclick = function () {
     show('install', false);
     if (!offer) return;
@@ -156,9 +169,6 @@
   window.addEventListener('appinstalled', function () { show('install', false); });
   var HINT_SEEN = 'vellaro-install-hint-closed';
   function hintClosed() { try { return localStorage.getItem(HINT_SEEN) === '1'; } catch (e) { return false; } }
-  setTimeout(function () {
-    if (!offer && !installed && !hintClosed() && window.matchMedia('(pointer: coarse)').matches) show('hint', true);
-  }, 8000);
   document.getElementById('hint-close').onclick = function () {
     show('hint', false);
     try { localStorage.setItem(HINT_SEEN, '1'); } catch (e) { /* private browsing: shown again next time */ }
