@@ -909,6 +909,8 @@ async function main() {
       const found = await phone.installabilityErrors(page);
       log(`installability errors: ${found.length ? found.join(', ') : 'none'}`);
       expect(found.length === 0, `installability errors: ${found.join(', ')}`);
+      expect(!(await app.shown('install')), 'the install offer came before any touch');
+      await app.tap(300, 540);  // the offer waits for the first touch
       await app.until(`getComputedStyle(document.getElementById('install')).display !== 'none'`, 15000);
       const label = await app.js(`document.getElementById('install-button').textContent`);
       log(`install button "${label}"`);
