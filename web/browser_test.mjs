@@ -574,9 +574,13 @@ async function measure(browser, base, server, o, log) {
         fs.rmSync(profile, {recursive: true, force: true});
       }
       const r = lighthouseRuns.at(-1);
-      log(`run ${run + 1}: performance ${r.scores.performance}, total blocking time ${r.figures.tbt}, largest contentful paint ${r.figures.lcp}`);
+      log(`run ${run + 1}: performance ${r.scores.performance}, total blocking time ${r.figures.tbt}, largest contentful paint ${r.figures.lcp}` +
+          (r.scores.performance === null ? ` (not scored: ${r.error})` : ''));
     }
-    lh = [...lighthouseRuns].sort((x, y) => x.scores.performance - y.scores.performance)[1];
+    // The median of the scored runs (a run Lighthouse could not score is reported, not counted).
+    const scored = lighthouseRuns.filter((r) => r.scores.performance !== null).sort((x, y) => x.scores.performance - y.scores.performance);
+    expect(scored.length > 0, 'Lighthouse scored no run');
+    lh = scored[(scored.length - 1) >> 1];
     log(`Lighthouse (the median run): performance ${lh.scores.performance}, accessibility ${lh.scores.accessibility}, ` +
         `best practices ${lh.scores['best-practices']}, SEO ${lh.scores.seo}`);
     log(`first contentful paint ${lh.figures.fcp}, largest ${lh.figures.lcp}, total blocking time ${lh.figures.tbt}, speed index ${lh.figures.si}`);
@@ -612,7 +616,7 @@ ${row('vellaro.js')}
 | worst frame of app work over a session from load through a played test, 1× CPU | ${sessions[1].worst.toFixed(1)} ms (${sessions[1].worstLabel}); ${sessions[1].over} of ${sessions[1].frames} frames over | at most 16.7 ms |
 | the same at 4× CPU slow-down | ${sessions[4].worst.toFixed(1)} ms (${sessions[4].worstLabel}); ${sessions[4].over} of ${sessions[4].frames} frames over | at most 33 ms |
 | long tasks of the page over that session, 4× CPU | ${sessions[4].longTasks.length}, the longest ${sessions[4].longest.toFixed(0)} ms | none over 50 ms |
-| Lighthouse mobile: performance, median of three (reported) | ${lh.scores.performance} (runs: ${lighthouseRuns.map((r) => r.scores.performance).join(', ')}) | at least 0.9 |
+| Lighthouse mobile: performance, median of three (reported) | ${lh.scores.performance} (runs: ${lighthouseRuns.map((r) => r.scores.performance ?? 'not scored').join(', ')}) | at least 0.9 |
 | Lighthouse mobile: total blocking time, median run | ${lh.figures.tbt} (runs: ${lighthouseRuns.map((r) => r.figures.tbt).join(', ')}) | at most 200 ms |
 | Lighthouse mobile: accessibility, best practices, SEO (asserted) | ${lh.scores.accessibility}, ${lh.scores['best-practices']}, ${lh.scores.seo} | 1.0 each |
 

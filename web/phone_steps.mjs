@@ -125,7 +125,9 @@ export async function runLighthouse(puppeteer, executablePath, profile, url) {
         if (ref.weight > 0 && a.score !== null && a.score < 1) failing.push(`${k}: ${ref.id} (${a.title})`);
       }
     }
-    return {scores, failing, figures: {fcp: figure('first-contentful-paint'), lcp: figure('largest-contentful-paint'),
+    // A run Lighthouse could not score names why (its performance score is then null).
+    const error = lhr.runtimeError?.message || lhr.audits['largest-contentful-paint']?.errorMessage || '';
+    return {scores, failing, error, figures: {fcp: figure('first-contentful-paint'), lcp: figure('largest-contentful-paint'),
       tbt: figure('total-blocking-time'), si: figure('speed-index')}};
   } finally {
     await browser.close();
