@@ -8,10 +8,10 @@
 #include <stdexcept>
 
 #include "platform/sdl/sdl_backend_impl.h"
-#include "platform/sdl/straight_blend.h"
-#include "platform/sdl/shapes.h"
+#include "platform/sdl/render/straight_blend.h"
+#include "platform/sdl/render/shapes.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/sdl/web_browser.h"
+#include "platform/sdl/web/web_browser.h"
 #endif
 
 namespace vellaro::sdl {
@@ -183,6 +183,12 @@ void SdlBackend::Text(const TextDraw& t) {
   if (impl_->hidden) return;
   if (!impl_->held.empty()) impl_->FlushDrawing();
   impl_->runs->Add(t);
+}
+
+void SdlBackend::SetTextLanguage(const std::string& code) {
+  impl_->FlushDrawing();  // what was drawn before is shaped as it was
+  impl_->runs->Forget();
+  impl_->text->SetLanguage(code);
 }
 
 void SdlBackend::TextUncached(const TextDraw& t) {
