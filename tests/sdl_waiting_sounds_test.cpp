@@ -1,5 +1,5 @@
 // Sounds asked for while sound is locked: started where they would be by the unlock, or dropped.
-#include "platform/sdl/waiting_sounds.h"
+#include "platform/sdl/sound/waiting_sounds.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/sdl/waiting_sounds.h"
+#include "platform/sdl/sound/waiting_sounds.h"
 
 namespace vellaro::sdl {
 
