@@ -885,8 +885,7 @@ async function main() {
       await app.press(SIBLING_TAP.x, SIBLING_TAP.y, 300);
       const store = await Promise.race([tabs, phone.sleep(5000).then(() => null)]);
       const opened = await app.js('window.vellaroOpened');
-      const pressed = await app.callFrames('OpenUrl', before);
-      log(`asked for at frame ${pressed[0]} (the press); opened ${JSON.stringify(opened)}`);
+      log(`opened ${JSON.stringify(opened)}`);
       expect(store && opened.length === 1 && opened[0].opened && /^https?:\/\//.test(opened[0].url) && opened[0].target === '_blank',
              'the store page did not open in a new tab');
       await store.bringToFront();
@@ -894,8 +893,11 @@ async function main() {
       await store.close();
       await page.bringToFront();
       await phone.sleep(300);
-      // Back on the page (the press restarted the main menu): the next tap is the app's.
+      // Back on the page: the store page was asked for on the press, which also restarted the
+      // main menu; the next tap is the app's.
+      const pressed = await app.waitCall('OpenUrl', before);
       const sw2 = await app.waitSwitch('room_menu', before);
+      log(`asked for at frame ${pressed} (the press), opened on the release`);
       await app.waitFrame(sw2.frame + 40);
       await app.tapAndWait(MENU_TAP, 'room_menu_tests', 0);
       await app.shot(path.join(o.out, 'phone_11_after_store_page.png'));
