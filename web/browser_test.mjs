@@ -34,6 +34,10 @@ const RESULT_TAP = {x: 300, y: 600};
 const ROUNDS = 10;
 // The rate prompt's Yes.
 const YES_TAP = {x: 170, y: 660};
+// The options icon on the main menu, and the overlay's "More Apps" and "Share App".
+const OPTIONS_TAP = {x: 552, y: 48};
+const MORE_APPS_TAP = {x: 300, y: 440};
+const SHARE_TAP = {x: 300, y: 640};
 // The exit dialog's exit button (docs/examples/exit_dialog.txt).
 const EXIT_TAP = {x: 300, y: 770};
 // The exit dialog's first sibling app: its store page opens in a new tab.
@@ -270,6 +274,16 @@ function recordOnNewDocument() {
     window.vellaroOpened.push({url: String(url), target, opened: !!tab});
     return tab;
   };
+  // What is handed to the share sheet or the clipboard, with whether a user activation was on.
+  window.vellaroShared = [];
+  for (const [owner, name] of [[navigator, 'share'], [navigator.clipboard, 'writeText']]) {
+    const real = owner?.[name];
+    if (!real) continue;
+    owner[name] = function (what) {
+      window.vellaroShared.push({how: name, text: typeof what === 'string' ? what : what?.text, active: navigator.userActivation.isActive});
+      return real.call(this, what);
+    };
+  }
   window.vellaroLongTasks = [];
   try {
     new PerformanceObserver((list) => {
@@ -901,6 +915,33 @@ async function main() {
       await app.waitFrame(sw2.frame + 40);
       await app.tapAndWait(MENU_TAP, 'room_menu_tests', 0);
       await app.shot(path.join(o.out, 'phone_11_after_store_page.png'));
+    });
+
+    await step('"More Apps" and "Share App" pressed 6 s after the last touch: the tab opens and the text is handed over on the release', async () => {
+      await app.back();
+      const menu = await app.waitSwitch('room_menu', (await app.frame()) - 1);
+      await app.waitFrame(menu.frame + 40);
+      await app.js('window.vellaroOpened.length = 0');
+      await app.tap(OPTIONS_TAP.x, OPTIONS_TAP.y);
+      await phone.sleep(6000);
+      await app.shot(path.join(o.out, 'phone_15_options.png'));
+      const tabs = new Promise((resolve) => browser.once('targetcreated', (t) => resolve(t.page())));
+      await app.press(MORE_APPS_TAP.x, MORE_APPS_TAP.y, 300);
+      const store = await Promise.race([tabs, phone.sleep(5000).then(() => null)]);
+      const opened = await app.js('window.vellaroOpened');
+      log(`More Apps: ${JSON.stringify(opened)}`);
+      expect(store && opened.length === 1 && opened[0].opened && /dev\?id=/.test(opened[0].url), 'the developer page did not open');
+      await store.close();
+      await page.bringToFront();
+      await phone.sleep(500);
+      // The press also closed the overlay (armed): open it again, wait, share.
+      await app.tap(OPTIONS_TAP.x, OPTIONS_TAP.y);
+      await phone.sleep(6000);
+      await app.press(SHARE_TAP.x, SHARE_TAP.y, 300);
+      await app.until('window.vellaroShared.length > 0', 5000);
+      const shared = await app.js('window.vellaroShared');
+      log(`Share App: ${JSON.stringify(shared)}`);
+      expect(shared.length === 1 && shared[0].active && /details\?id=/.test(shared[0].text), 'the share text was not handed over within the release');
     });
 
     await step('the simulated ads service only when asked for: ?ads=sim', async () => {
