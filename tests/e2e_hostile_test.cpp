@@ -218,9 +218,12 @@ TEST_F(Hostile, ConflictingModesFullDisksEmptyFoldersAndControlCharacters) {
   }
   fs::copy(src / "content", dir / "euro" / "content", fs::copy_options::recursive);
   std::string texts = Read(dir / "euro" / "content" / "interface_texts.toml");
-  const std::size_t at = texts.find("en = \"Are you in Love?\"");
+  const std::string label = "en = \"Are you in Love?\"";
+  const std::size_t at = texts.find(label);
+  ASSERT_NE(at, std::string::npos) << "interface_texts.toml no longer holds the line " << label
+                                   << " this case puts a character the fonts lack into";
   const std::string euro_line = std::to_string(1 + std::count(texts.begin(), texts.begin() + at, '\n'));
-  texts.replace(at, 23, "en = \"Are you in Love? \u20ac\"");
+  texts.replace(at, label.size(), "en = \"Are you in Love? \u20ac\"");
   Write("euro/content/interface_texts.toml", texts);
   fs::create_directories(dir / "home");
 
