@@ -3,13 +3,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 
+#include "platform/output_file.h"
 #include "platform/services.h"
 
 namespace vellaro::cli {
@@ -23,10 +24,21 @@ class LineLog : public Log {
   explicit LineLog(const std::string& path) : LineLog(std::optional<std::string>(path), false) {}
   LineLog(const std::optional<std::string>& path, bool to_stderr) : to_stderr_(to_stderr) {
     if (!path) return;
-    path_ = *path;
-    errno = 0;
-    file_.open(path_, std::ios::trunc);
-    if (!file_) throw std::runtime_error("log file " + path_ + ": cannot write (" + Reason() + ")");
+    std::string reason;
+    std::FILE* file = OpenOutputNow(*path, &reason);
+    if (!file) throw std::runtime_error("log file " + *path + ": cannot write (" + reason + ")");
+    Attach(*path, file);
+  }
+  ~LineLog() override {
+    if (file_) std::fclose(file_);
+  }
+  LineLog(const LineLog&) = delete;
+  LineLog& operator=(const LineLog&) = delete;
+  // From now on the lines go to `file` too (already open; the log closes it), which messages
+  // call `path`.
+  void Attach(const std::string& path, std::FILE* file) {
+    path_ = path;
+    file_ = file;
   }
   void Debug(const std::string& line) override {
     if (to_stderr_ && stderr_ok_) {
@@ -38,10 +50,11 @@ class LineLog : public Log {
         if (failure_.empty()) failure_ = std::string("log on standard error: cannot write (") + Reason() + ")";
       }
     }
-    if (!file_.is_open() || !failure_.empty()) return;
+    if (!file_ || !failure_.empty()) return;
     errno = 0;
-    file_ << line << '\n' << std::flush;
-    if (!file_) failure_ = "log file " + path_ + ": cannot write (" + Reason() + ")";
+    const std::string whole = line + '\n';
+    if (std::fwrite(whole.data(), 1, whole.size(), file_) != whole.size() || std::fflush(file_) != 0)
+      failure_ = "log file " + path_ + ": cannot write (" + Reason() + ")";
   }
   // Empty while every line reached the file; else what went wrong.
   const std::string& failure() const { return failure_; }
@@ -52,7 +65,7 @@ class LineLog : public Log {
   bool to_stderr_ = false;
   bool stderr_ok_ = true;
   std::string path_;
-  std::ofstream file_;
+  std::FILE* file_ = nullptr;
   std::string failure_;
 };
 

@@ -1,9 +1,6 @@
 #include "cli/frame_times.h"
 
-#include <cerrno>
 #include <cstring>
-
-#include "cli/run_inputs.h"
 
 namespace vellaro::cli {
 
@@ -13,10 +10,8 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 }  // namespace
 
-FrameTimes::FrameTimes(const std::string& path)
-    : path_(path), from_(kFrameBytes, 1), to_(kFrameBytes, 0) {
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) throw RunStop{4, "--frame-times " + path + ": " + std::strerror(errno)};
+FrameTimes::FrameTimes(const std::string& path, std::FILE* file)
+    : path_(path), file_(file), from_(kFrameBytes, 1), to_(kFrameBytes, 0) {
   std::fputs("# frame screen work_ms memcpy_ms\n", file_);
 }
 

@@ -13,8 +13,8 @@ namespace vellaro::cli {
 
 class FrameTimes {
  public:
-  // Opens `path` for writing; throws RunStop (exit 4) when it cannot.
-  explicit FrameTimes(const std::string& path);
+  // Writes into `file`, already open (the ruler closes it), which messages call `path`.
+  FrameTimes(const std::string& path, std::FILE* file);
   ~FrameTimes();
   FrameTimes(const FrameTimes&) = delete;
   FrameTimes& operator=(const FrameTimes&) = delete;

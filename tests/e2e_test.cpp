@@ -386,7 +386,7 @@ TEST_F(E2E, BrokenAssetsGiveCodeThreeAndOneLineNamingThem) {
        [&] { fs::resize_file(assets / "fonts/fnt_texto.ttf", fs::file_size(src / "fonts/fnt_texto.ttf") / 2); },
        "font " + (assets / "fonts/fnt_texto.ttf").string() + ": table"},
       {"sound missing", [&] { fs::remove(assets / "sound/snd_portada_intro.ogg"); },
-       "missing sound " + (assets / "snd_portada_intro.ogg").string()},
+       "missing sound " + (assets / "sound/snd_portada_intro.ogg").string()},
       {"sound empty", [&] { put("sound/snd_portada_intro.ogg", ""); }, "snd_portada_intro.ogg is empty"},
       {"sound junk", [&] { put("sound/snd_portada_intro.ogg", "OggS but not really a sound at all"); },
        "snd_portada_intro.ogg: not Ogg Vorbis data"},

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/output_file.h"
+
 namespace vellaro::trace {
 
 namespace {
@@ -24,16 +26,15 @@ nlohmann::ordered_json Entry(long frame) {
 }  // namespace
 
 TraceWriter::TraceWriter(const std::string& path) : path_(path) {
-  errno = 0;
-  auto out = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-  if (!*out) {
-    const char* reason = errno != 0 ? std::strerror(errno) : "cannot open for writing";
-    throw std::runtime_error("trace file " + path + ": cannot write (" + reason + ")");
-  }
-  out_ = std::move(out);
+  std::string reason;
+  out_ = OpenOutputNow(path, &reason);
+  if (!out_) throw std::runtime_error("trace file " + path + ": cannot write (" + reason + ")");
 }
 
-TraceWriter::~TraceWriter() { Flush(); }
+TraceWriter::~TraceWriter() {
+  Flush();
+  if (out_) std::fclose(out_);
+}
 
 void TraceWriter::Call(const std::string& name, const nlohmann::json& args) {
   if (!out_) return;
@@ -77,20 +78,21 @@ void TraceWriter::State(const nlohmann::json& state) {
 bool TraceWriter::Flush() {
   if (!out_) return true;
   errno = 0;
-  out_->flush();
-  Check();
+  if (failure_.empty() && std::fflush(out_) != 0) Fail();
   return failure_.empty();
 }
 
 void TraceWriter::Write(const nlohmann::ordered_json& entry) {
   // Texts come from content files and the device; a bad byte becomes U+FFFD instead of throwing.
+  if (!failure_.empty()) return;
+  std::string line = entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  line += '\n';
   errno = 0;
-  *out_ << entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-  Check();
+  if (std::fwrite(line.data(), 1, line.size(), out_) != line.size()) Fail();
 }
 
-void TraceWriter::Check() {
-  if (out_->good() || !failure_.empty()) return;
+void TraceWriter::Fail() {
+  if (!failure_.empty()) return;
   failure_ = "trace file " + path_ + ": cannot write (" +
              (errno != 0 ? std::strerror(errno) : "write error") + ")";
 }

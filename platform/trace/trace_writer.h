@@ -1,7 +1,6 @@
 #pragma once
 // The trace file: one JSON object per line, each opening with the frame it belongs to.
-#include <fstream>
-#include <memory>
+#include <cstdio>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -16,8 +15,10 @@ namespace vellaro::trace {
 class TraceWriter : public TraceSink {
  public:
   TraceWriter() = default;
-  // Opens (truncates) `path`; throws std::runtime_error naming the path if it cannot.
+  // Opens (empties) `path`; throws std::runtime_error naming the path if it cannot.
   explicit TraceWriter(const std::string& path);
+  // Writes to `file`, already open (the writer closes it), which messages call `path`.
+  TraceWriter(const std::string& path, std::FILE* file) : path_(path), out_(file) {}
   ~TraceWriter() override;
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
@@ -47,11 +48,11 @@ class TraceWriter : public TraceSink {
 
  private:
   void Write(const nlohmann::ordered_json& entry);
-  // Notes the first failure of the stream, with the system's reason.
-  void Check();
+  // Notes the first failure, with the system's reason.
+  void Fail();
 
   std::string path_;
-  std::unique_ptr<std::ofstream> out_;
+  std::FILE* out_ = nullptr;
   long frame_ = 0;
   std::string failure_;
 };
