@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
+#include <memory>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -25,20 +25,16 @@ class LineLog : public Log {
   LineLog(const std::optional<std::string>& path, bool to_stderr) : to_stderr_(to_stderr) {
     if (!path) return;
     std::string reason;
-    std::FILE* file = OpenOutputNow(*path, &reason);
-    if (!file) throw std::runtime_error("log file " + *path + ": cannot write (" + reason + ")");
-    Attach(*path, file);
+    OutputFile file;
+    std::unique_ptr<OutputStream> out;
+    if (file.Open(*path, &reason)) out = file.Keep(&reason);
+    if (!out) throw std::runtime_error("log file " + *path + ": cannot write (" + reason + ")");
+    Attach(*path, std::move(out));
   }
-  ~LineLog() override {
-    if (file_) std::fclose(file_);
-  }
-  LineLog(const LineLog&) = delete;
-  LineLog& operator=(const LineLog&) = delete;
-  // From now on the lines go to `file` too (already open; the log closes it), which messages
-  // call `path`.
-  void Attach(const std::string& path, std::FILE* file) {
+  // From now on the lines go to `out` too (already open), which messages call `path`.
+  void Attach(const std::string& path, std::unique_ptr<OutputStream> out) {
     path_ = path;
-    file_ = file;
+    file_ = std::move(out);
   }
   void Debug(const std::string& line) override {
     if (to_stderr_ && stderr_ok_) {
@@ -51,10 +47,8 @@ class LineLog : public Log {
       }
     }
     if (!file_ || !failure_.empty()) return;
-    errno = 0;
-    const std::string whole = line + '\n';
-    if (std::fwrite(whole.data(), 1, whole.size(), file_) != whole.size() || std::fflush(file_) != 0)
-      failure_ = "log file " + path_ + ": cannot write (" + Reason() + ")";
+    if (!file_->Write(line + '\n') || !file_->Flush())
+      failure_ = "log file " + path_ + ": cannot write (" + file_->failure() + ")";
   }
   // Empty while every line reached the file; else what went wrong.
   const std::string& failure() const { return failure_; }
@@ -65,7 +59,7 @@ class LineLog : public Log {
   bool to_stderr_ = false;
   bool stderr_ok_ = true;
   std::string path_;
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<OutputStream> file_;
   std::string failure_;
 };
 

@@ -64,23 +64,21 @@ void RunPlatform::OpenOutputs(const Options& o) {
     const std::optional<std::string>& path;
     std::string role;  // how the message names it
     OutputFile file;
-    std::FILE* kept = nullptr;
+    std::unique_ptr<OutputStream> kept;
   };
-  Output outputs[] = {{o.log, "log file ", {}}, {o.trace, "trace file ", {}}, {o.frame_times, "--frame-times ", {}}};
+  Output outputs[] = {{o.log, "log file ", {}, {}}, {o.trace, "trace file ", {}, {}},
+                      {o.frame_times, "--frame-times ", {}, {}}};
   std::string reason;
   for (Output& out : outputs)
     if (out.path && !out.file.Open(*out.path, &reason))
       throw RunStop{4, out.role + *out.path + ": cannot write (" + reason + ")"};
   for (Output& out : outputs)
-    if (out.path && !(out.kept = out.file.Keep(&reason))) {
-      for (Output& done : outputs)
-        if (done.kept) std::fclose(done.kept);
+    if (out.path && !(out.kept = out.file.Keep(&reason)))
       throw RunStop{4, out.role + *out.path + ": cannot write (" + reason + ")"};
-    }
-  if (outputs[0].kept) log_->Attach(*o.log, outputs[0].kept);
-  trace_ = outputs[1].kept ? std::make_unique<trace::TraceWriter>(*o.trace, outputs[1].kept)
+  if (outputs[0].kept) log_->Attach(*o.log, std::move(outputs[0].kept));
+  trace_ = outputs[1].kept ? std::make_unique<trace::TraceWriter>(*o.trace, std::move(outputs[1].kept))
                            : std::make_unique<trace::TraceWriter>();
-  if (outputs[2].kept) times_ = std::make_unique<FrameTimes>(*o.frame_times, outputs[2].kept);
+  if (outputs[2].kept) times_ = std::make_unique<FrameTimes>(*o.frame_times, std::move(outputs[2].kept));
 }
 
 }  // namespace vellaro::cli

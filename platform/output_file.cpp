@@ -1,6 +1,7 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@ namespace vellaro {
 namespace {
 
 constexpr int kFlags = O_WRONLY | O_NONBLOCK | O_CLOEXEC;
+constexpr std::size_t kGather = 64 * 1024;  // bytes gathered before a write
 
 // One try at opening: made anew when it is not there (through a dangling link too), else as it
 // is. -1 with errno set when it cannot be opened.
@@ -58,24 +60,68 @@ bool OutputFile::Open(const std::string& path, std::string* reason) {
   return true;
 }
 
-std::FILE* OutputFile::Keep(std::string* reason) {
+int OutputFile::Release(std::string* reason) {
   struct stat st {};
   if (!made_ && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd_, 0) != 0) {
     *reason = std::strerror(errno);
-    return nullptr;
+    return -1;
   }
-  std::FILE* file = ::fdopen(fd_, "wb");
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+std::unique_ptr<OutputStream> OutputFile::Keep(std::string* reason) {
+  const int fd = Release(reason);
+  return fd < 0 ? nullptr : std::make_unique<OutputStream>(fd);
+}
+
+std::FILE* OutputFile::KeepAsFile(std::string* reason) {
+  const int fd = Release(reason);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "wb");
   if (!file) {
     *reason = std::strerror(errno);
-    return nullptr;
+    ::close(fd);
   }
-  fd_ = -1;
   return file;
 }
 
 std::FILE* OpenOutputNow(const std::string& path, std::string* reason) {
   OutputFile out;
-  return out.Open(path, reason) ? out.Keep(reason) : nullptr;
+  return out.Open(path, reason) ? out.KeepAsFile(reason) : nullptr;
 }
+
+OutputStream::~OutputStream() {
+  Flush();
+  ::close(fd_);
+}
+
+bool OutputStream::Write(std::string_view bytes) {
+  if (error_ != 0) return false;
+  pending_.append(bytes);
+  return pending_.size() < kGather || Flush();
+}
+
+bool OutputStream::Flush() {
+  std::size_t done = 0;
+  while (error_ == 0 && done < pending_.size()) {
+    const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    if (n >= 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (errno != EINTR) {
+      error_ = errno;
+    } else {
+      // A signal came while a pipe was full: go on once its reader takes more, but a reader that
+      // has stopped reading does not hold the run for more than a second.
+      pollfd p{fd_, POLLOUT, 0};
+      if (::poll(&p, 1, kPipeReaderWaitMs) <= 0) error_ = EINTR;
+    }
+  }
+  pending_.clear();
+  return error_ == 0;
+}
+
+std::string OutputStream::failure() const { return error_ != 0 ? std::strerror(error_) : ""; }
 
 }  // namespace vellaro

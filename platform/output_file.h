@@ -4,12 +4,40 @@
 // came. An existing file is emptied only when the caller keeps it, so a run that stops before
 // it starts leaves its outputs as they were.
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace vellaro {
 
 // How long an output that is a pipe waits for its reader.
 inline constexpr int kPipeReaderWaitMs = 1000;
+
+// A long-lived output (the trace, the log, the frame times): bytes gathered and written whole.
+// A write that a signal cuts short is taken up again where it stopped, so a stop signal never
+// leaves half a line behind; only a pipe whose reader takes nothing for kPipeReaderWaitMs after
+// the signal is given up (EINTR).
+class OutputStream {
+ public:
+  // Writes to `fd`, which it closes.
+  explicit OutputStream(int fd) : fd_(fd) {}
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
+  // Flushes and closes.
+  ~OutputStream();
+
+  // Adds `bytes`, writing once enough has gathered; false once a write has failed.
+  bool Write(std::string_view bytes);
+  // Writes everything gathered; false once a write has failed.
+  bool Flush();
+  // The system's reason for the first failed write, or empty.
+  std::string failure() const;
+
+ private:
+  int fd_;
+  std::string pending_;
+  int error_ = 0;  // errno of the first failed write
+};
 
 // One output, open for writing but not yet emptied.
 class OutputFile {
@@ -26,9 +54,14 @@ class OutputFile {
   bool Open(const std::string& path, std::string* reason);
   // Empties a regular file that was there and hands the stream over; null with *reason when the
   // file cannot be emptied. The file is the caller's from then on.
-  std::FILE* Keep(std::string* reason);
+  std::unique_ptr<OutputStream> Keep(std::string* reason);
+  // The same as a C stream (for an output written whole at once).
+  std::FILE* KeepAsFile(std::string* reason);
 
  private:
+  // Empties the file as Keep says and hands its descriptor over; -1 with *reason.
+  int Release(std::string* reason);
+
   std::string path_;
   int fd_ = -1;
   bool made_ = false;  // this Open made the file

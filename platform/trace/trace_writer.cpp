@@ -1,10 +1,6 @@
 #include "platform/trace/trace_writer.h"
 
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
-
-#include "platform/output_file.h"
 
 namespace vellaro::trace {
 
@@ -27,14 +23,12 @@ nlohmann::ordered_json Entry(long frame) {
 
 TraceWriter::TraceWriter(const std::string& path) : path_(path) {
   std::string reason;
-  out_ = OpenOutputNow(path, &reason);
+  OutputFile file;
+  if (file.Open(path, &reason)) out_ = file.Keep(&reason);
   if (!out_) throw std::runtime_error("trace file " + path + ": cannot write (" + reason + ")");
 }
 
-TraceWriter::~TraceWriter() {
-  Flush();
-  if (out_) std::fclose(out_);
-}
+TraceWriter::~TraceWriter() { Flush(); }
 
 void TraceWriter::Call(const std::string& name, const nlohmann::json& args) {
   if (!out_) return;
@@ -77,8 +71,7 @@ void TraceWriter::State(const nlohmann::json& state) {
 
 bool TraceWriter::Flush() {
   if (!out_) return true;
-  errno = 0;
-  if (failure_.empty() && std::fflush(out_) != 0) Fail();
+  if (failure_.empty() && !out_->Flush()) Fail();
   return failure_.empty();
 }
 
@@ -87,14 +80,12 @@ void TraceWriter::Write(const nlohmann::ordered_json& entry) {
   if (!failure_.empty()) return;
   std::string line = entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   line += '\n';
-  errno = 0;
-  if (std::fwrite(line.data(), 1, line.size(), out_) != line.size()) Fail();
+  if (!out_->Write(line)) Fail();
 }
 
 void TraceWriter::Fail() {
   if (!failure_.empty()) return;
-  failure_ = "trace file " + path_ + ": cannot write (" +
-             (errno != 0 ? std::strerror(errno) : "write error") + ")";
+  failure_ = "trace file " + path_ + ": cannot write (" + out_->failure() + ")";
 }
 
 }  // namespace vellaro::trace

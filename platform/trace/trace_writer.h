@@ -1,10 +1,11 @@
 #pragma once
 // The trace file: one JSON object per line, each opening with the frame it belongs to.
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/output_file.h"
 #include "platform/trace_sink.h"
 
 namespace vellaro::trace {
@@ -17,8 +18,8 @@ class TraceWriter : public TraceSink {
   TraceWriter() = default;
   // Opens (empties) `path`; throws std::runtime_error naming the path if it cannot.
   explicit TraceWriter(const std::string& path);
-  // Writes to `file`, already open (the writer closes it), which messages call `path`.
-  TraceWriter(const std::string& path, std::FILE* file) : path_(path), out_(file) {}
+  // Writes to `out`, already open, which messages call `path`.
+  TraceWriter(const std::string& path, std::unique_ptr<OutputStream> out) : path_(path), out_(std::move(out)) {}
   ~TraceWriter() override;
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
@@ -52,7 +53,7 @@ class TraceWriter : public TraceSink {
   void Fail();
 
   std::string path_;
-  std::FILE* out_ = nullptr;
+  std::unique_ptr<OutputStream> out_;
   long frame_ = 0;
   std::string failure_;
 };
