@@ -7,7 +7,7 @@
 #include <vector>
 #include <sstream>
 
-#include "platform/sdl/desktop_storage.h"
+#include "platform/sdl/desktop/desktop_storage.h"
 #include "sdl_test_assets.h"
 
 namespace vellaro::sdl {

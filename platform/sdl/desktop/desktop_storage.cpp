@@ -1,4 +1,4 @@
-#include "platform/sdl/desktop_storage.h"
+#include "platform/sdl/desktop/desktop_storage.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -14,7 +14,7 @@
 #include <system_error>
 
 #ifdef __EMSCRIPTEN__
-#include "platform/sdl/web_browser.h"
+#include "platform/sdl/web/web_browser.h"
 #endif
 
 namespace vellaro::sdl {
