@@ -7,7 +7,7 @@
 #include <iterator>
 #include <optional>
 
-#include "platform/sdl/asset_index.h"
+#include "platform/sdl/pictures/asset_index.h"
 #include "platform/sdl/sdl_backend.h"
 #include "sdl_test_assets.h"
 
