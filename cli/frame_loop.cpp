@@ -78,9 +78,8 @@ void FrameLoop::WriteOutputs(const std::vector<const ScriptEvent*>& after) {
 
 void FrameLoop::NotTaken() {
   for (const ScriptEvent& e : script_.events)
-    if (e.frame > played_ && (e.cmd == ScriptEvent::Cmd::shot || e.cmd == ScriptEvent::Cmd::drawlist))
-      OutputError(script_.name + ":" + std::to_string(e.line) + ": " +
-                  (e.cmd == ScriptEvent::Cmd::shot ? "shot " : "drawlist ") + e.text +
+    if (e.frame > played_ && IsOutput(e))
+      OutputError(script_.name + ":" + std::to_string(e.line) + ": " + CommandName(e.cmd) + " " + e.text +
                   " was never taken: the app ended in frame " + std::to_string(played_));
 }
 

@@ -40,13 +40,12 @@ void CheckScriptAds(const RunScript& s, sim::AdsSettings base) {
 // Screenshots and drawlists go into folders that must exist before the run starts.
 void CheckScriptOutputs(const RunScript& s) {
   for (const ScriptEvent& e : s.events) {
-    if (e.cmd != ScriptEvent::Cmd::shot && e.cmd != ScriptEvent::Cmd::drawlist) continue;
+    if (!IsOutput(e)) continue;
     fs::path parent = fs::path(e.text).parent_path();
     std::error_code ec;
     if (!parent.empty() && !fs::is_directory(parent, ec))
       throw std::runtime_error(s.name + ":" + std::to_string(e.line) + ": " +
-                               (e.cmd == ScriptEvent::Cmd::shot ? "shot" : "drawlist") +
-                               ": folder " + parent.string() + " does not exist");
+                               CommandName(e.cmd) + ": folder " + parent.string() + " does not exist");
   }
 }
 
@@ -63,10 +62,8 @@ std::vector<NamedFile> RunFiles(const Options& o, const RunScript& s) {
     files.push_back({"the storage's " + marker, marker, true});
   }
   for (const ScriptEvent& e : s.events)
-    if (e.cmd == ScriptEvent::Cmd::shot || e.cmd == ScriptEvent::Cmd::drawlist)
-      files.push_back({s.name + ":" + std::to_string(e.line) + ": " +
-                           (e.cmd == ScriptEvent::Cmd::shot ? "shot " : "drawlist ") + e.text,
-                       e.text, true});
+    if (IsOutput(e))
+      files.push_back({s.name + ":" + std::to_string(e.line) + ": " + CommandName(e.cmd) + " " + e.text, e.text, true});
   return files;
 }
 
@@ -82,9 +79,8 @@ void CheckOutputs(const std::vector<NamedFile>& files, const std::string& assets
 void CheckOutputFrames(const Options& o, const RunScript& s) {
   if (!o.frames) return;
   for (const ScriptEvent& e : s.events)
-    if ((e.cmd == ScriptEvent::Cmd::shot || e.cmd == ScriptEvent::Cmd::drawlist) && e.frame > *o.frames)
-      throw std::runtime_error(s.name + ":" + std::to_string(e.line) + ": " +
-                               (e.cmd == ScriptEvent::Cmd::shot ? "shot" : "drawlist") + " at frame " +
+    if (IsOutput(e) && e.frame > *o.frames)
+      throw std::runtime_error(s.name + ":" + std::to_string(e.line) + ": " + CommandName(e.cmd) + " at frame " +
                                std::to_string(e.frame) + " is never taken: the run ends after frame " +
                                std::to_string(*o.frames) + " (--frames)");
 }
