@@ -179,6 +179,12 @@ void SdlBackend::Text(const TextDraw& t) {
   impl_->runs->Add(t);
 }
 
+void SdlBackend::SetTextLanguage(const std::string& code) {
+  impl_->FlushDrawing();  // what was drawn before is shaped as it was
+  impl_->runs->Forget();
+  impl_->text->SetLanguage(code);
+}
+
 void SdlBackend::TextUncached(const TextDraw& t) {
   impl_->FlushDrawing();
   impl_->text->DrawUncached(t);
