@@ -292,15 +292,21 @@ TEST_F(Hostile, ARunThatCannotStartLeavesOutputsUntouched) {
   EXPECT_EQ(TraceLines(P("t.jsonl")).front()["frame"], 0);
 }
 
-// Leaves a Unix socket at `path` (its descriptor open until the test ends).
+// Leaves a Unix socket at `path` (its descriptor open until the test ends). Bound by its name
+// from its folder: a socket's whole path may hold only about a hundred bytes.
 void BindSocket(const fs::path& path) {
   const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(fd, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  ASSERT_LT(path.string().size(), sizeof addr.sun_path);
-  std::strcpy(addr.sun_path, path.c_str());
-  ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  const std::string name = path.filename().string();
+  ASSERT_LT(name.size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, name.c_str());
+  const fs::path was = fs::current_path();
+  fs::current_path(path.parent_path());
+  const int bound = bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+  fs::current_path(was);
+  ASSERT_EQ(bound, 0);
 }
 
 // Seven visits to the test selection (the menu's touch, then the back key), Yes on the rate
