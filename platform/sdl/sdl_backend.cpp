@@ -138,7 +138,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
   impl->runs->SetDirect(StraightBlendTarget(impl->target));
   impl->UpdateScale();
-  impl->sound = std::make_unique<SoundPlayer>(options.assets_dir, !options.headless);
+  impl->sound = std::make_unique<SoundPlayer>(options.assets_dir, options.required_sounds, !options.headless);
   impl->Stamp("created");
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
