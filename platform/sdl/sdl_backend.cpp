@@ -140,10 +140,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   impl->UpdateScale();
 #ifdef __EMSCRIPTEN__
   impl->sound = std::make_unique<SoundPlayer>(
-      options.assets_dir, !options.headless, [] { return web::AudioLocked(); },
+      options.assets_dir, options.required_sounds, !options.headless, [] { return web::AudioLocked(); },
       [](const WaitingSounds::Sound& s, bool played) { web::NoteSound(s.name, played, s.offset_ms); });
 #else
-  impl->sound = std::make_unique<SoundPlayer>(options.assets_dir, !options.headless);
+  impl->sound = std::make_unique<SoundPlayer>(options.assets_dir, options.required_sounds, !options.headless);
 #endif
   impl->Stamp("created");
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
