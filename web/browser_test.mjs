@@ -631,7 +631,7 @@ ${row('vellaro.js')}
 | the same at 4× CPU slow-down | ${sessions[4].worst.toFixed(1)} ms (${sessions[4].worstLabel}); ${sessions[4].over} of ${sessions[4].frames} frames over | at most 33 ms |
 | long tasks of the page over that session, 4× CPU | ${sessions[4].longTasks.length}, the longest ${sessions[4].longest.toFixed(0)} ms | none over 50 ms |
 | Lighthouse mobile: performance, median of three (reported) | ${lh.scores.performance} (runs: ${lighthouseRuns.map((r) => r.scores.performance ?? 'not scored').join(', ')}) | at least 0.9 |
-| Lighthouse mobile: total blocking time, median run | ${lh.figures.tbt} (runs: ${lighthouseRuns.map((r) => r.figures.tbt).join(', ')}) | at most 200 ms |
+| Lighthouse mobile: total blocking time, median run | ${lh.figures.tbt} (runs: ${lighthouseRuns.map((r) => r.figures.tbt || 'not scored').join(', ')}) | at most 200 ms |
 | Lighthouse mobile: accessibility, best practices, SEO (asserted) | ${lh.scores.accessibility}, ${lh.scores['best-practices']}, ${lh.scores.seo} | 1.0 each |
 
 Lighthouse's own figures for the median run (simulated mid-range phone on a throttled network):
@@ -641,13 +641,16 @@ time ${lh.figures.tbt}, speed index ${lh.figures.si}.
 What holds the goals this build misses. The start-up is one task: once the code is compiled, the
 app's \`main\` reads the content and the texts, opens the fonts, checks every picture, decodes the
 sound twice (checked, then loaded into the player) and makes the splash before its first frame, and
-frame 2 decodes the splash's pictures with libpng in wasm on the page's one thread; at 4× CPU those
-two are the longest tasks (${sessions[4].longest.toFixed(0)} ms) and most of Lighthouse's blocking time, and they put the
+frame 2 decodes the splash's pictures with libpng in wasm on the page's one thread (a CPU profile of
+a load at 1× puts about 120 ms of the start-up task in making the WebGL context and its extensions,
+which the test's software WebGL makes slow); at 4× CPU those two are the longest tasks (${sessions[4].longest.toFixed(0)} ms) and most of Lighthouse's blocking time, and they put the
 first frame at ${(frame / floor).toFixed(2)}× the floor page. Meeting the goals needs the start-up cut into slices between
 frames with only the splash's pictures before the first, and the pictures decoded by the browser
 off the page's thread (createImageBitmap in a worker) and uploaded between frames; neither is done.
 The download misses its goal by ${Math.max(0, sent.total / 1e6 - 2).toFixed(2)} MB: the data file (pictures and fonts) is
-most of it.
+most of it, the 166 option pictures alone about 0.8 MB. Lighthouse 12.2.3 cannot name the largest
+contentful paint's element against this Chromium (its audit fails on the trace), and some runs end
+with no largest contentful paint at all (NO_LCP, reported as not scored).
 
 The pictures in the page's copy of the assets are made smaller at build time
 (\`web/shrink_pictures.py\`, figures in \`build-web/pictures.md\`): each quantised by pngquant where the
