@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/pictures/asset_index.h"
@@ -34,7 +35,11 @@ void OpenSound(const std::string& path, OggVorbis_File* vf) {
   std::error_code ec;
   if (!fs::exists(path, ec)) throw AssetError("missing sound " + path);
   if (!fs::is_regular_file(path, ec)) throw AssetError("sound " + path + " is not a file");
-  if (fs::file_size(path, ec) == 0) throw AssetError("sound " + path + " is empty");
+  const std::uintmax_t bytes = fs::file_size(path, ec);
+  if (bytes == 0) throw AssetError("sound " + path + " is empty");
+  if (bytes > kMaxSoundFileBytes)
+    throw AssetError("sound " + path + ": " + std::to_string(bytes) + " bytes, more than a sound file may hold (" +
+                     std::to_string(kMaxSoundFileBytes >> 20) + " MiB)");
   if (const int err = ov_fopen(path.c_str(), vf); err != 0)
     throw AssetError("sound " + path + ": " + VorbisProblem(err));
   // The length from the stream's pages alone (the last granule position), before any decoding.
@@ -49,8 +54,12 @@ void OpenSound(const std::string& path, OggVorbis_File* vf) {
 }
 
 // Decodes an open stream to its end as 16-bit samples (interleaved, the stream's own channels
-// and rate), or throws AssetError naming the file.
+// and rate), or throws AssetError naming the file. The headers' length can lie (a last page that
+// claims one second after an hour of sound): decoding stops once it passes kMaxSoundSeconds.
 std::vector<std::int16_t> DecodeSound(const std::string& path, OggVorbis_File* vf) {
+  const vorbis_info* info = ov_info(vf, -1);
+  const double per_second = info ? static_cast<double>(info->rate) * info->channels : 0;
+  const auto most = static_cast<std::size_t>(per_second * kMaxSoundSeconds);
   std::vector<std::int16_t> out;
   char buf[16384];
   int section = 0;
@@ -62,6 +71,13 @@ std::vector<std::int16_t> DecodeSound(const std::string& path, OggVorbis_File* v
       throw AssetError("sound " + path + ": " + VorbisProblem(static_cast<int>(n)));
     }
     const std::size_t had = out.size();
+    if (had + static_cast<std::size_t>(n) / 2 > most) {
+      ov_clear(vf);
+      char what[160];
+      std::snprintf(what, sizeof what, " holds more than %.0f s of sound, far longer than any screen plays it",
+                    kMaxSoundSeconds);
+      throw AssetError("sound " + path + what);
+    }
     out.resize(had + static_cast<std::size_t>(n) / 2);
     std::memcpy(out.data() + had, buf, static_cast<std::size_t>(n) / 2 * 2);
   }
@@ -86,11 +102,13 @@ void CheckSounds(const std::string& assets_dir, const std::vector<std::string>& 
   for (const std::string& name : names) {
     const auto it = sounds.find(name);
     // A missing sound is named where it may go: any folder under the assets folder serves.
-    CheckSound(it != sounds.end() ? it->second.string() : (fs::path(assets_dir) / (name + ".ogg")).string());
+    CheckSound(it != sounds.end() ? it->second.string() : (fs::path(assets_dir) / SoundFolder() / (name + ".ogg")).string());
   }
 }
 
-SoundPlayer::SoundPlayer(const std::string& assets_dir, bool enabled) {
+SoundPlayer::SoundPlayer(const std::string& assets_dir, const std::vector<std::string>& names, bool enabled,
+                         std::function<bool()> locked, std::function<void(const WaitingSounds::Sound&, bool)> noted)
+    : locked_(std::move(locked)), noted_(std::move(noted)) {
   if (!enabled) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   subsystem_ = true;
@@ -103,7 +121,11 @@ SoundPlayer::SoundPlayer(const std::string& assets_dir, bool enabled) {
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);  // SDL converts to the device
   if (device_ == 0) return;
-  for (const auto& [name, path] : IndexAssets(assets_dir, {".ogg"})) {
+  const auto sounds = IndexAssets(assets_dir, {".ogg"});
+  for (const std::string& name : names) {
+    const auto found = sounds.find(name);
+    if (found == sounds.end()) continue;
+    const fs::path& path = found->second;
     OggVorbis_File vf;
     try {
       OpenSound(path.string(), &vf);
@@ -125,8 +147,7 @@ SoundPlayer::SoundPlayer(const std::string& assets_dir, bool enabled) {
       SDL_FreeAudioStream(stream);
       if (!clip.empty()) clips_[name] = std::move(clip);
     } catch (const AssetError&) {
-      // A sound the app does not need that cannot be played is left out (needed ones were
-      // checked before).
+      // Left out: the sounds were checked before the device opened (CheckSounds).
     }
   }
   SDL_PauseAudioDevice(device_, 0);
@@ -159,9 +180,36 @@ void SoundPlayer::Mix(void* self, Uint8* stream, int len) {
 }
 
 void SoundPlayer::Play(const std::string& name, int priority, bool loop) {
-  if (!device_) return;
+  if (!device_ || !clips_.count(name)) return;
+  if (locked_ && locked_()) {
+    waiting_.Ask(name, priority, loop, static_cast<double>(SDL_GetTicks64()));
+    return;
+  }
+  Start(name, priority, loop, 0);
+}
+
+void SoundPlayer::Update() {
+  if (waiting_.empty() || (locked_ && locked_())) return;
+  std::vector<WaitingSounds::Sound> dropped;
+  const auto start = waiting_.Release(static_cast<double>(SDL_GetTicks64()),
+                                      [this](const std::string& name) { return LengthMs(name); }, &dropped);
+  for (const auto& s : start) {
+    // Two samples a frame (stereo) at 44100 frames a second.
+    Start(s.name, s.priority, s.loop, 2 * static_cast<std::size_t>(s.offset_ms * 44.1));
+    if (noted_) noted_(s, true);
+  }
+  if (noted_)
+    for (const auto& s : dropped) noted_(s, false);
+}
+
+double SoundPlayer::LengthMs(const std::string& name) const {
   const auto it = clips_.find(name);
-  if (it == clips_.end()) return;
+  return it == clips_.end() ? 0 : static_cast<double>(it->second.size() / 2) / 44.1;
+}
+
+void SoundPlayer::Start(const std::string& name, int priority, bool loop, std::size_t at) {
+  const auto it = clips_.find(name);
+  if (it == clips_.end() || at >= it->second.size()) return;
   SDL_LockAudioDevice(device_);
   int channel = -1;
   for (int c = 0; c < kChannels && channel < 0; ++c)
@@ -172,7 +220,7 @@ void SoundPlayer::Play(const std::string& name, int priority, bool loop) {
       if (channels_[c].priority < channels_[lowest].priority) lowest = c;
     if (channels_[lowest].priority <= priority) channel = lowest;
   }
-  if (channel >= 0) channels_[channel] = Channel{&it->second, 0, loop, priority};
+  if (channel >= 0) channels_[channel] = Channel{&it->second, at, loop, priority};
   SDL_UnlockAudioDevice(device_);
 }
 
