@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/access_outlet.h"
 #include "cli/basics.h"
 #include "cli/options.h"
 #include "platform/platform.h"
@@ -36,6 +37,7 @@ class RunPlatform {
   LineLog& log() { return *log_; }
   sdl::DesktopStorage& storage() { return *storage_; }
   sdl::DesktopPhone& phone() { return *phone_; }
+  AccessOutlet& access() { return *access_; }
 
  private:
   std::unique_ptr<LineLog> log_;
@@ -55,6 +57,7 @@ class RunPlatform {
   std::unique_ptr<trace::TracedReview> t_review_;
   std::unique_ptr<trace::TracedLog> t_log_;
   std::unique_ptr<trace::DrawlistCanvas> canvas_;
+  std::unique_ptr<AccessOutlet> access_;
   std::unique_ptr<Platform> platform_;
 };
 

@@ -136,4 +136,11 @@ void check::alarm(int n) {
   start_transition(rt(), gl.ronda == 11 ? room_resultado : room_test);
 }
 
+std::optional<AccessInfo> btn_img_opcion::access() const {
+  AccessInfo info{"button", "", std::nullopt, number()};
+  const std::string* description = sprite ? app().data.descriptions.text(*sprite, g().idioma) : nullptr;
+  info.name = description ? *description : app().access_text("picture") + " " + std::to_string(number());
+  return info;
+}
+
 }  // namespace vellaro

@@ -72,6 +72,20 @@ int TakeBackPresses() {
   });
 }
 
+std::vector<std::pair<double, double>> TakeLayerTaps() {
+  std::vector<std::pair<double, double>> out;
+  const int n = EM_ASM_INT({ return (Module['vellaroTaps'] || []).length; });
+  for (int i = 0; i < n; ++i)
+    out.emplace_back(EM_ASM_DOUBLE({ return Module['vellaroTaps'][$0][0]; }, i),
+                     EM_ASM_DOUBLE({ return Module['vellaroTaps'][$0][1]; }, i));
+  EM_ASM({ Module['vellaroTaps'] = []; });
+  return out;
+}
+
+void PresentAccess(const std::string& json) {
+  EM_ASM({ if (Module['onAccessView']) Module['onAccessView'](UTF8ToString($0)); }, json.c_str());
+}
+
 void SyncStorage() {
   EM_ASM({
     FS.syncfs(false, function(err) {

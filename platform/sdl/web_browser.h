@@ -4,6 +4,8 @@
 // browser build (emscripten) defines these.
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vellaro::sdl::web {
 
@@ -15,8 +17,17 @@ inline constexpr const char* kStorageFolder = "/vellaro";
 // Does not return: the caller's stack stays alive for the steps.
 [[noreturn]] void RunFrames(std::function<bool(long frame)> step);
 
-// How many times the browser's back was used since the last call.
+// How many times the browser's back was used since the last call (the page's Escape and
+// Backspace count as the back key too).
 int TakeBackPresses();
+
+// The taps the page's accessible layer made since the last call (a button's activation: a tap at
+// its centre), in GUI units.
+std::vector<std::pair<double, double>> TakeLayerTaps();
+
+// Hands the page's accessible layer the screen as assistive technology sees it, as JSON
+// (platform/trace/access_json.h).
+void PresentAccess(const std::string& json);
 
 // Writes what changed in the storage folder through to IndexedDB (in the background).
 void SyncStorage();
