@@ -38,6 +38,7 @@ def main() -> None:
     page = page.replace("<!--PRELOADS-->", preloads)
     (site / "index.html").write_text(page, encoding="utf-8")
     shutil.copyfile(web / "page.js", site / "page.js")
+    shutil.copyfile(web / "a11y_layer.js", site / "a11y_layer.js")
     (site / "robots.txt").write_text("User-agent: *\nAllow: /\n")
 
     manifest = json.loads((web / "manifest.webmanifest").read_text(encoding="utf-8"))
