@@ -1,7 +1,7 @@
 // The accessible layer over the canvas: what the app says is on its screen each frame (its texts
 // and controls, in the app's language, platform/trace/access_json.h) as real headings, text and
 // buttons, each on its box. Acting on a button taps the app at the button's centre through the
-// app's input (Module.vellaroTaps), as a touch would; Escape and Backspace are the back key, 1 to
+// app's input (Module.vellaroTouches), as a touch would; Escape and Backspace are the back key, 1 to
 // 4 choose a round's picture, and Tab, Enter and Space are the browser's own. A new screen's title
 // (and a round's question) is announced politely. The focus ring is drawn where the control lies.
 (function () {
@@ -48,8 +48,10 @@
   if (window.ResizeObserver) new ResizeObserver(place).observe(canvas);
   place();
 
+  // A touch down and up at once, read with the page's touches (web/touch_gate.js).
   function tap(x, y) {
-    (Module.vellaroTaps || (Module.vellaroTaps = [])).push([x, y]);
+    var touches = Module.vellaroTouches || (Module.vellaroTouches = []);
+    touches.push(['down', x, y], ['up', x, y]);
   }
   function back() {
     Module.vellaroBackPresses = (Module.vellaroBackPresses | 0) + 1;

@@ -3,7 +3,7 @@
 // full tree, pressed through their accessibility nodes, the result read from the tree), and by
 // keyboard alone (Tab, Enter, Escape, the digits, the focus ring where the control is), each in
 // two languages; axe-core on every screen; the page's "Start again" reached by keyboard; a
-// two-finger pinch zooms the page and taps nothing.
+// two-finger pinch zooms the page and taps nothing, while one finger still plays.
 //
 // usage: node a11y_test.mjs --site DIR [--out DIR] [--chromium PATH]
 import {execFileSync} from 'node:child_process';
@@ -282,6 +282,54 @@ async function keyboardRoad(browser, base, lang, test, digit, out, log) {
   await context.close();
 }
 
+// A two-finger pinch on a test button zooms the page and presses nothing; one finger still taps.
+async function pinchRoad(browser, base, log) {
+  const {context, page, tree, errors} = await openPage(browser, base, 'en',
+                                                       {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+  const selectTest = words(UI, 'txt_select_test', 'en');
+  await tree.waitFor('button', words(ACCESS, 'continue', 'en'), 30000);
+  await tree.pressUntil('button', words(ACCESS, 'continue', 'en'), tree.has('heading', selectTest), 'the test selection');
+  await sleep(500);
+  const at = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return {x: r.left + r.width * 300 / 600, y: r.top + r.height * 500 / 1080};
+  });
+  const switches = async () => (await page.evaluate(() => {
+    try { return window.Module.FS.readFile('/trace.jsonl', {encoding: 'utf8'}); } catch { return ''; }
+  })).split('\n').filter((l) => l.includes('"switch":"room_instrucciones"')).length;
+  const before = await switches();
+  // The first finger lands on the button, the second 30 ms later; they spread apart.
+  const touch = (type, points) => tree.cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+  const fingers = (d) => [{x: at.x - d, y: at.y, id: 1}, {x: at.x + 20 + d, y: at.y, id: 2}];
+  await touch('touchStart', [fingers(0)[0]]);
+  await sleep(30);
+  await touch('touchStart', fingers(0));
+  for (let d = 4; d <= 120; d += 4) {
+    await sleep(16);
+    await touch('touchMove', fingers(d));
+  }
+  await touch('touchEnd', []);
+  await sleep(1500);
+  const scale = await page.evaluate(() => window.visualViewport.scale);
+  const after = await switches();
+  log(`a pinch on "${words(UI, 'txt_menu_test2', 'en')}": the page zoomed to ${scale.toFixed(2)}×, ${after - before} switches to the instructions`);
+  expect(scale > 1.1, `the pinch did not zoom the page (scale ${scale})`);
+  expect(after === before && (await tree.find('heading', selectTest)), 'the pinch pressed a test button');
+  expect(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  await context.close();
+
+  // One finger alone is still the app's touch.
+  const fresh = await openPage(browser, base, 'en', {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+  await fresh.tree.waitFor('button', words(ACCESS, 'continue', 'en'), 30000);
+  const tapAt = async (x, y) => {
+    const r = await fresh.page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
+    await fresh.page.touchscreen.tap(r[0] + r[2] * x / 600, r[1] + r[3] * y / 1080);
+  };
+  await until(() => tapAt(300, 700), fresh.tree.has('heading', selectTest), 'the test selection by a touch');
+  await until(() => tapAt(300, 500), fresh.tree.has('heading', words(UI, 'txt_test_title2', 'en')), 'test 2 by a touch');
+  await fresh.context.close();
+}
+
 // --- main ----------------------------------------------------------------------------------------
 
 async function main() {
@@ -312,6 +360,7 @@ async function main() {
     await step('a whole test through the accessibility tree, in French', () => treeRoad(browser, base, 'fr', 2, 4, o.out, log));
     await step('a whole test by keyboard, in Turkish', () => keyboardRoad(browser, base, 'tr', 3, 2, o.out, log));
     await step('a whole test by keyboard, in English', () => keyboardRoad(browser, base, 'en', 4, 3, o.out, log));
+    await step('a pinch zooms the page and taps nothing', () => pinchRoad(browser, base, log));
   } finally {
     await browser.close();
     server.dropConnections?.();

@@ -358,10 +358,7 @@ std::vector<InputEvent> SdlBackend::PollInput(bool* quit) {
   if (impl_->options.headless) return out;
 #ifdef __EMSCRIPTEN__
   for (int n = web::TakeBackPresses(); n > 0; --n) out.push_back({InputEvent::Type::back, 0, 0});
-  for (const auto& [x, y] : web::TakeLayerTaps()) {
-    out.push_back({InputEvent::Type::down, x, y});
-    out.push_back({InputEvent::Type::up, x, y});
-  }
+  for (const InputEvent& e : web::TakePageTouches()) out.push_back(e);
 #endif
   SDL_Event e;
   while (SDL_PollEvent(&e)) {

@@ -4,8 +4,9 @@
 // browser build (emscripten) defines these.
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "platform/input.h"
 
 namespace vellaro::sdl::web {
 
@@ -21,9 +22,9 @@ inline constexpr const char* kStorageFolder = "/vellaro";
 // Backspace count as the back key too).
 int TakeBackPresses();
 
-// The taps the page's accessible layer made since the last call (a button's activation: a tap at
-// its centre), in GUI units.
-std::vector<std::pair<double, double>> TakeLayerTaps();
+// The primary touch's events since the last call, in GUI units: the page's touch gate passes on
+// a finger on the canvas (web/touch_gate.js) and its accessible layer taps a button's centre.
+std::vector<InputEvent> TakePageTouches();
 
 // Hands the page's accessible layer the screen as assistive technology sees it, as JSON
 // (platform/trace/access_json.h).
