@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "build_settings.h"
-#include "platform/sdl/png_file.h"
+#include "platform/sdl/pictures/png_file.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/trace/access_json.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/sdl/web_browser.h"
+#include "platform/sdl/web/web_browser.h"
 #endif
 
 namespace vellaro::cli {

@@ -16,7 +16,7 @@
 #include "data/languages.h"
 #include "data/page_texts.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/sdl/web_browser.h"
+#include "platform/sdl/web/web_browser.h"
 #endif
 
 namespace vellaro::cli {

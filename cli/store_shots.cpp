@@ -12,7 +12,7 @@
 #include "core/app_context.h"
 #include "data/content_error.h"
 #include "data/languages.h"
-#include "platform/sdl/contact_sheet.h"
+#include "platform/sdl/pictures/contact_sheet.h"
 
 namespace vellaro::cli {
 

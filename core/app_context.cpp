@@ -1,16 +1,6 @@
 #include "core/app_context.h"
 
-#include <filesystem>
-
 namespace vellaro {
-
-namespace {
-// Until the descriptions are written the pictures are named by their button's number.
-PictureDescriptions Descriptions(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec) ? PictureDescriptions::Load(path) : PictureDescriptions{};
-}
-}  // namespace
 
 std::unique_ptr<AppData> AppData::Load(const std::string& assets_dir) {
   const std::string dir = assets_dir + "/content";
@@ -18,7 +8,7 @@ std::unique_ptr<AppData> AppData::Load(const std::string& assets_dir) {
                                               TestContent::Load(dir),
                                               RoundTable::Load(dir + "/rounds.toml"),
                                               AccessTexts::Load(dir + "/access_texts.toml"),
-                                              Descriptions(dir + "/picture_descriptions.toml")});
+                                              PictureDescriptions::Load(dir + "/picture_descriptions.toml")});
 }
 
 AppContext& app_of(Runtime& rt) { return *static_cast<AppContext*>(rt.user()); }

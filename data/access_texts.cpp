@@ -9,7 +9,7 @@
 namespace vellaro {
 
 const std::vector<std::string> kAccessKeys = {"back",      "options",   "continue", "start_test",
-                                              "other_test", "app_link1", "app_link2", "picture"};
+                                              "other_test", "app_link1", "app_link2"};
 
 AccessTexts AccessTexts::Load(const std::string& path) {
   const toml::table doc = ReadContentFile(path);

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "fuzz/bytes_file.h"
-#include "platform/sdl/font_file.h"
-#include "platform/sdl/text_renderer.h"
+#include "platform/sdl/text/font_file.h"
+#include "platform/sdl/text/text_renderer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/bytes_file.h"
-#include "platform/sdl/png_file.h"
+#include "platform/sdl/pictures/png_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vellaro;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/sdl/asset_error.h"
-#include "platform/sdl/sound_player.h"
+#include "platform/sdl/sound/sound_player.h"
 
 namespace {
 

@@ -137,10 +137,11 @@ void check::alarm(int n) {
 }
 
 std::optional<AccessInfo> btn_img_opcion::access() const {
-  AccessInfo info{"button", "", std::nullopt, number()};
+  // Every option picture is described (the table is checked whole at start); a button that has
+  // no round applied yet shows no picture and is no control.
   const std::string* description = sprite ? app().data.descriptions.text(*sprite, g().idioma) : nullptr;
-  info.name = description ? *description : app().access_text("picture") + " " + std::to_string(number());
-  return info;
+  if (!description) return std::nullopt;
+  return AccessInfo{"button", *description, std::nullopt, number()};
 }
 
 }  // namespace vellaro

@@ -178,8 +178,7 @@ TEST(AccessView, InstructionsRoundAndResultRead) {
   EXPECT_EQ(r.h.rt().screen(), room_menu_tests);
 }
 
-// With a table of descriptions, a round's pictures are named by theirs, in the app's language;
-// without one, by their button's number.
+// A round's pictures are named by their descriptions, in the app's language.
 TEST(AccessView, ARoundsPicturesAreNamedByTheirDescriptions) {
   const fs::path file = fs::temp_directory_path() / "vellaro_access_descriptions.toml";
   {
@@ -204,10 +203,10 @@ TEST(AccessView, ARoundsPicturesAreNamedByTheirDescriptions) {
     // Test 1, round 1 shows pictures 1, 2, 3 and 4 on buttons 1 to 4.
     EXPECT_EQ(names, (std::vector<std::string>{word + "i", word + "ii", word + "iii", word + "iiii"}));
   }
-  Reader plain;
-  ToRound1(plain.h, 1);
-  plain.h.Run(10);
-  EXPECT_NE(Find(plain.view(), plain.ax("picture") + " 4"), nullptr);
+  Reader shipped;
+  ToRound1(shipped.h, 1);
+  shipped.h.Run(10);
+  EXPECT_NE(Find(shipped.view(), *shared.descriptions.text("spr_test1_img4", "en")), nullptr);
 }
 
 TEST(AccessView, TheRatePromptIsAllThereIsWhileItIsOpen) {

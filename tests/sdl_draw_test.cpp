@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/sdl/contact_sheet.h"
+#include "platform/sdl/pictures/contact_sheet.h"
 #include "platform/sdl/sdl_backend.h"
 #include "sdl_test_assets.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/input_translator.h"
+#include "platform/sdl/desktop/input_translator.h"
 
 namespace vellaro {
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/sdl/desktop_phone.h"
-#include "platform/sdl/sha256.h"
+#include "platform/sdl/desktop/desktop_phone.h"
+#include "platform/sdl/desktop/sha256.h"
 #include "sdl_test_assets.h"
 
 namespace vellaro::sdl {

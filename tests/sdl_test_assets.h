@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
-#include "platform/sdl/png_file.h"
+#include "platform/sdl/pictures/png_file.h"
 
 namespace vellaro::sdl::testing {
 

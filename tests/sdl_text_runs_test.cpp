@@ -15,7 +15,7 @@
 
 #include "data/styles.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/text_runs.h"
+#include "platform/sdl/text/text_runs.h"
 #include "sdl_test_assets.h"
 
 namespace vellaro::sdl {

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <string>
 
-#include "platform/sdl/full_screen.h"
+#include "platform/sdl/render/full_screen.h"
 #include "platform/sdl/sdl_backend.h"
 #include "sdl_test_assets.h"
 

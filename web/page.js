@@ -109,7 +109,7 @@
       if (!Module.vellaroFrame) fail(line.slice(9));
     },
     onAbort: function (what) { fail(String(what)); },
-    // The app counts its frames here (platform/sdl/web_browser.cpp); the first one's time is kept.
+    // The app counts its frames here (platform/sdl/web/web_browser.cpp); the first one's time is kept.
     set vellaroFrame(n) {
       if (n > 0 && !this.vellaroFirstFrameMs) this.vellaroFirstFrameMs = performance.now();
       this.frameCount = n;

@@ -12,7 +12,7 @@
   if (query.get('verbose') === '1') args.push('--verbose');
   Module['arguments'] = args;
 
-  // Must match kStorageFolder in platform/sdl/web_browser.h.
+  // Must match kStorageFolder in platform/sdl/web/web_browser.h.
   var storage = '/vellaro';
   var preRun = Module['preRun'] || [];
   if (typeof preRun === 'function') preRun = [preRun];

@@ -8,10 +8,10 @@
 #include <stdexcept>
 
 #include "platform/sdl/sdl_backend_impl.h"
-#include "platform/sdl/straight_blend.h"
-#include "platform/sdl/shapes.h"
+#include "platform/sdl/render/straight_blend.h"
+#include "platform/sdl/render/shapes.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/sdl/web_browser.h"
+#include "platform/sdl/web/web_browser.h"
 #endif
 
 namespace vellaro::sdl {

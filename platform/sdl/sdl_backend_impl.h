@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sdl/full_screen.h"
-#include "platform/sdl/input_translator.h"
-#include "platform/sdl/shapes.h"
+#include "platform/sdl/render/full_screen.h"
+#include "platform/sdl/desktop/input_translator.h"
+#include "platform/sdl/render/shapes.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/sound_player.h"
-#include "platform/sdl/sprite_store.h"
-#include "platform/sdl/text_renderer.h"
-#include "platform/sdl/text_runs.h"
+#include "platform/sdl/sound/sound_player.h"
+#include "platform/sdl/pictures/sprite_store.h"
+#include "platform/sdl/text/text_renderer.h"
+#include "platform/sdl/text/text_runs.h"
 
 namespace vellaro::sdl {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/shapes.h"
+#include "platform/sdl/render/shapes.h"
 
 #if VELLARO_HAS_PIXMAN
 #include <pixman.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/asset_index.h"
+#include "platform/sdl/pictures/asset_index.h"
 
 #include <utility>
 #include <system_error>

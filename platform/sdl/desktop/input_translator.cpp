@@ -1,4 +1,4 @@
-#include "platform/sdl/input_translator.h"
+#include "platform/sdl/desktop/input_translator.h"
 
 namespace vellaro::sdl {
 namespace {

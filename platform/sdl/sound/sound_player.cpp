@@ -1,4 +1,4 @@
-#include "platform/sdl/sound_player.h"
+#include "platform/sdl/sound/sound_player.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "platform/sdl/asset_error.h"
-#include "platform/sdl/asset_index.h"
+#include "platform/sdl/pictures/asset_index.h"
 
 namespace vellaro::sdl {
 namespace fs = std::filesystem;

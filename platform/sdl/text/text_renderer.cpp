@@ -1,4 +1,4 @@
-#include "platform/sdl/text_renderer.h"
+#include "platform/sdl/text/text_renderer.h"
 
 #if VELLARO_HAS_PIXMAN
 #include <pixman.h>
@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "platform/sdl/asset_error.h"
-#include "platform/sdl/font_file.h"
+#include "platform/sdl/text/font_file.h"
 #include "platform/utf8.h"
 
 namespace vellaro::sdl {

@@ -1,4 +1,4 @@
-#include "platform/sdl/desktop_storage.h"
+#include "platform/sdl/desktop/desktop_storage.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <system_error>
 
 #ifdef __EMSCRIPTEN__
-#include "platform/sdl/web_browser.h"
+#include "platform/sdl/web/web_browser.h"
 #endif
 
 namespace vellaro::sdl {
@@ -119,16 +119,32 @@ bool DesktopStorage::CreateEmptyFile(const std::string& name) {
   if (reason.empty()) return true;
   const std::string path = (fs::path(folder_) / name).string();
   log_.Debug("CreateEmptyFile: cannot create " + path + ": " + reason);
-  unwritten_.insert(name);
+  unwritten_[name] = reason;
   warn_("storage: cannot write " + path + " (" + reason +
         "); the answer is kept for this run and written when the app ends if it can be");
   return false;
 }
 
 bool DesktopStorage::RetryUnwritten() {
-  for (auto it = unwritten_.begin(); it != unwritten_.end();)
-    it = Create(*it).empty() ? unwritten_.erase(it) : std::next(it);
+  for (auto it = unwritten_.begin(); it != unwritten_.end();) {
+    std::string reason = Create(it->first);
+    if (reason.empty()) {
+      it = unwritten_.erase(it);
+    } else {
+      it->second = std::move(reason);
+      ++it;
+    }
+  }
   return unwritten_.empty();
+}
+
+std::vector<std::string> DesktopStorage::GiveUpUnwritten() {
+  RetryUnwritten();
+  std::vector<std::string> lost;
+  for (const auto& [name, reason] : unwritten_)
+    lost.push_back((fs::path(folder_) / name).string() + " (" + reason + ")");
+  unwritten_.clear();
+  return lost;
 }
 
 }  // namespace vellaro::sdl

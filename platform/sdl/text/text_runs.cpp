@@ -1,4 +1,4 @@
-#include "platform/sdl/text_runs.h"
+#include "platform/sdl/text/text_runs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/sdl/straight_blend.h"
+#include "platform/sdl/render/straight_blend.h"
 
 namespace vellaro::sdl {
 namespace {

@@ -1,6 +1,6 @@
 // The browser build's side of the page (see web_browser.h and web/pre.js).
 #ifdef __EMSCRIPTEN__
-#include "platform/sdl/web_browser.h"
+#include "platform/sdl/web/web_browser.h"
 
 #include <emscripten.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <sstream>
 
-#include "platform/sdl/input_translator.h"
+#include "platform/sdl/desktop/input_translator.h"
 
 // The page (web/pre.js) calls this for a cancelled pointer and when the page is left: the touch
 // that is down will get no release.

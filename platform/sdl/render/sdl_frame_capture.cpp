@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/png_file.h"
+#include "platform/sdl/pictures/png_file.h"
 #include "platform/sdl/sdl_backend_impl.h"
 
 namespace vellaro::sdl {

@@ -1,4 +1,4 @@
-#include "platform/sdl/straight_blend.h"
+#include "platform/sdl/render/straight_blend.h"
 
 #if VELLARO_HAS_PIXMAN
 #include <pixman.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/font_file.h"
+#include "platform/sdl/text/font_file.h"
 
 #include <cstdint>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "platform/sdl/png_file.h"
+#include "platform/sdl/pictures/png_file.h"
 
 #include <png.h>
 #include <zlib.h>

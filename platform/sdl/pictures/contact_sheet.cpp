@@ -1,4 +1,4 @@
-#include "platform/sdl/contact_sheet.h"
+#include "platform/sdl/pictures/contact_sheet.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <list>
 #include <memory>
 
-#include "platform/sdl/png_file.h"
+#include "platform/sdl/pictures/png_file.h"
 
 namespace vellaro::sdl {
 

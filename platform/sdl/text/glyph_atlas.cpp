@@ -1,4 +1,4 @@
-#include "platform/sdl/glyph_atlas.h"
+#include "platform/sdl/text/glyph_atlas.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/sdl/sprite_store.h"
+#include "platform/sdl/pictures/sprite_store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "platform/sdl/asset_error.h"
-#include "platform/sdl/asset_index.h"
-#include "platform/sdl/shapes.h"
-#include "platform/sdl/straight_blend.h"
+#include "platform/sdl/pictures/asset_index.h"
+#include "platform/sdl/render/shapes.h"
+#include "platform/sdl/render/straight_blend.h"
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/resource.h>

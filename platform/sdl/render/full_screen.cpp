@@ -1,4 +1,4 @@
-#include "platform/sdl/full_screen.h"
+#include "platform/sdl/render/full_screen.h"
 
 #include <SDL_syswm.h>
 

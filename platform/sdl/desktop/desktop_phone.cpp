@@ -1,4 +1,4 @@
-#include "platform/sdl/desktop_phone.h"
+#include "platform/sdl/desktop/desktop_phone.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/sha256.h"
+#include "platform/sdl/desktop/sha256.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/sdl/web_browser.h"
+#include "platform/sdl/web/web_browser.h"
 #endif
 
 namespace vellaro::sdl {

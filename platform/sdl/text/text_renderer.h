@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
-#include "platform/sdl/glyph_atlas.h"
+#include "platform/sdl/text/glyph_atlas.h"
 
 namespace vellaro::sdl {
 

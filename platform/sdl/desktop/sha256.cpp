@@ -1,4 +1,4 @@
-#include "platform/sdl/sha256.h"
+#include "platform/sdl/desktop/sha256.h"
 
 #include <vector>
 

@@ -22,7 +22,7 @@
 
 #include "platform/canvas.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/text_renderer.h"
+#include "platform/sdl/text/text_renderer.h"
 
 namespace vellaro::sdl {
 
