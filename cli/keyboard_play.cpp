@@ -65,11 +65,12 @@ void KeyboardPlay::DrawRing(Canvas& c) const {
   const double x1 = std::max(it->x, 4.0), y1 = std::max(it->y, 4.0);
   const double x2 = std::min(it->x + it->w, 596.0), y2 = std::min(it->y + it->h, 1076.0);
   for (const auto& [inset, width, color] : {std::tuple{0.0, 6.0, kThemeCrimson}, std::tuple{4.0, 2.0, kWhite}}) {
-    const double a = x1 + inset, b = y1 + inset, cx = x2 - inset, d = y2 - inset;
-    c.Line(a, b, cx, b, width, color, 1);
-    c.Line(cx, b, cx, d, width, color, 1);
-    c.Line(cx, d, a, d, width, color, 1);
-    c.Line(a, d, a, b, width, color, 1);
+    const double a = x1 + inset, b = y1 + inset, cx = x2 - inset, d = y2 - inset, h = width / 2;
+    // The sides run on by half their width, so the corners close.
+    c.Line(a - h, b, cx + h, b, width, color, 1);
+    c.Line(cx, b - h, cx, d + h, width, color, 1);
+    c.Line(cx + h, d, a - h, d, width, color, 1);
+    c.Line(a, d + h, a, b - h, width, color, 1);
   }
 }
 

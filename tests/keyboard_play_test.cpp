@@ -8,8 +8,19 @@
 namespace vellaro::cli {
 namespace {
 
+AccessItem Item(const std::string& role, const std::string& name, double x, double y, double w, double h) {
+  AccessItem it;
+  it.role = role;
+  it.name = name;
+  it.x = x;
+  it.y = y;
+  it.w = w;
+  it.h = h;
+  return it;
+}
+
 AccessItem Control(const std::string& name, double x, double y, int key = 0) {
-  AccessItem it{"button", name, x - 10, y - 10, 20, 20};
+  AccessItem it = Item("button", name, x - 10, y - 10, 20, 20);
   it.tap = std::make_pair(x, y);
   it.key = key;
   return it;
@@ -18,9 +29,9 @@ AccessItem Control(const std::string& name, double x, double y, int key = 0) {
 AccessView Round(double pulse = 0) {
   AccessView v{"room_test", {}};
   v.items.push_back(Control("Back", 48, 48));
-  v.items.push_back({"heading", "In Love?", 200, 70, 200, 60});
+  v.items.push_back(Item("heading", "In Love?", 200, 70, 200, 60));
   for (int n = 1; n <= 4; ++n) v.items.push_back(Control("Picture " + std::to_string(n), 100 * n + pulse, 450, n));
-  v.items.push_back({"text", "1/10", 280, 930, 40, 20});
+  v.items.push_back(Item("text", "1/10", 280, 930, 40, 20));
   return v;
 }
 
@@ -79,8 +90,9 @@ TEST(KeyboardPlay, TheRingSurroundsTheFocusedControl) {
   ASSERT_EQ(c.ops.size(), 8u);  // two rings of four lines
   for (const auto& op : c.ops) {
     EXPECT_EQ(op.op, "line");
-    for (double x : {op.x1, op.x2}) EXPECT_TRUE(x >= 90 - 1e-9 && x <= 110 + 1e-9) << x;
-    for (double y : {op.y1, op.y2}) EXPECT_TRUE(y >= 440 - 1e-9 && y <= 460 + 1e-9) << y;
+    // On the control's edge (the corners run on by half a line).
+    for (double x : {op.x1, op.x2}) EXPECT_TRUE(x >= 87 && x <= 113) << x;
+    for (double y : {op.y1, op.y2}) EXPECT_TRUE(y >= 437 && y <= 463) << y;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,8 @@ struct TouchBox {
 // at the centre of its touch area, or a picture that is read ("img"). An empty name is taken
 // from the texts the object draws (a button's label).
 struct AccessInfo {
+  AccessInfo(std::string r, std::string n, std::optional<TouchBox> b = std::nullopt, int k = 0)
+      : role(std::move(r)), name(std::move(n)), box(b), key(k) {}
   std::string role;
   std::string name;
   std::optional<TouchBox> box;  // instead of the touch area: the region of a "tap anywhere" rule
