@@ -25,6 +25,15 @@
     touch.given = true;
     send('down', [touch.x, touch.y]);
   }
+  function forget() {
+    if (touch) clearTimeout(touch.timer);
+    touch = null;
+    gesture = false;
+  }
+  // Where the page cancels the app's touch (web/pre.js), the gate lets go of its own.
+  ['blur', 'pagehide'].forEach(function (type) { window.addEventListener(type, forget, {capture: true}); });
+  document.addEventListener('visibilitychange', forget);
+
   function find(list, id) {
     for (var i = 0; i < list.length; ++i) if (list[i].identifier === id) return list[i];
     return null;
@@ -32,6 +41,9 @@
 
   // Capture on the window comes before SDL's own listeners on the canvas: they never see a finger.
   window.addEventListener('touchstart', function (e) {
+    // One finger on the screen is a fresh start: a touch whose end never came (the page was
+    // hidden on its press) is forgotten, as the app forgets it.
+    if (e.touches.length === 1) forget();
     if (e.target !== canvas && !gesture && !touch) return;
     e.stopImmediatePropagation();
     if (e.touches.length > 1 || touch) {
