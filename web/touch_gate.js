@@ -25,8 +25,14 @@
     touch.given = true;
     send('down', [touch.x, touch.y]);
   }
+  // A touch whose end will not come (the page was hidden on its press, web/pre.js cancels it in
+  // the app): forgotten here too, its finger no longer counted.
+  var stale = {};
   function forget() {
-    if (touch) clearTimeout(touch.timer);
+    if (touch) {
+      clearTimeout(touch.timer);
+      stale[touch.id] = true;
+    }
     touch = null;
     gesture = false;
   }
@@ -34,6 +40,11 @@
   ['blur', 'pagehide'].forEach(function (type) { window.addEventListener(type, forget, {capture: true}); });
   document.addEventListener('visibilitychange', forget);
 
+  function fingers(list) {
+    var n = 0;
+    for (var i = 0; i < list.length; ++i) if (!stale[list[i].identifier]) ++n;
+    return n;
+  }
   function find(list, id) {
     for (var i = 0; i < list.length; ++i) if (list[i].identifier === id) return list[i];
     return null;
@@ -41,12 +52,12 @@
 
   // Capture on the window comes before SDL's own listeners on the canvas: they never see a finger.
   window.addEventListener('touchstart', function (e) {
-    // One finger on the screen is a fresh start: a touch whose end never came (the page was
-    // hidden on its press) is forgotten, as the app forgets it.
-    if (e.touches.length === 1) forget();
+    // Fingers the browser still counts as down after the page let them go are no second finger.
+    var down = fingers(e.touches);
+    if (down === 1 && gesture && !touch) gesture = false;
     if (e.target !== canvas && !gesture && !touch) return;
     e.stopImmediatePropagation();
-    if (e.touches.length > 1 || touch) {
+    if (down > 1 || touch) {
       if (touch && touch.given && Module._vellaro_cancel_touch) Module._vellaro_cancel_touch();
       if (touch) clearTimeout(touch.timer);
       touch = null;
@@ -70,6 +81,7 @@
   }, {capture: true, passive: true});
 
   function end(e) {
+    for (var i = 0; i < e.changedTouches.length; ++i) delete stale[e.changedTouches[i].identifier];
     if (!touch && !gesture) return;
     e.stopImmediatePropagation();
     // The browser's mouse events that follow a touch are no second touch.
@@ -86,7 +98,7 @@
       clearTimeout(touch.timer);
       touch = null;
     }
-    if (e.touches.length === 0) gesture = false;
+    if (fingers(e.touches) === 0) gesture = false;
   }
   window.addEventListener('touchend', end, {capture: true, passive: false});
   window.addEventListener('touchcancel', end, {capture: true, passive: false});
