@@ -105,7 +105,10 @@
       if (!title && it.role === 'heading') title = it.name;
       else if (!first && it.role === 'text') first = it.name;
     });
-    return [title, v.screen === 'room_test' ? first : ''].filter(Boolean).join('. ');
+    var question = v.screen === 'room_test' ? first : '';
+    if (!title || !question) return title || question;
+    // A title that ends in its own mark ("In Love?") needs no full stop before the question.
+    return title + (/[.?!:]$/.test(title) ? ' ' : '. ') + question;
   }
 
   function render(v) {

@@ -182,6 +182,10 @@ async function treeRoad(browser, base, lang, test, button, out, log) {
     await tree.waitFor('StaticText', `${r}/10`);
     const question = readable(toml(`tests_${lang}.toml`)[`test${test}`].questions[r - 1]);
     await tree.waitFor('StaticText', question);
+    // The new round was announced politely: its title and its question.
+    const said = await page.$eval('#a11y-news', (e) => `${e.getAttribute('aria-live')}: ${e.textContent}`);
+    const headline = `${title}${/[.?!:]$/.test(title) ? '' : '.'} ${question}`;
+    expect(said === `polite: ${headline}`, `round ${r} was announced as "${said}", not "${headline}"`);
     const pictures = (await tree.nodes()).filter((n) => n.role === 'button' && n.keys);
     expect(pictures.length === 4, `round ${r}: ${pictures.length} picture buttons, not 4`);
     if (r === 1) await axe(page, `${lang} round`);
