@@ -282,6 +282,13 @@ async function keyboardRoad(browser, base, lang, test, digit, out, log) {
   const focused = await page.evaluate(() => document.activeElement?.id);
   expect(focused === 'again', `Tab on the ended page focuses "${focused}", not "Start again"`);
   await axe(page, `${lang} after Exit`);
+  // The page's own words follow the browser's text size.
+  const size = () => page.$eval('#again', (e) => parseFloat(getComputedStyle(e).fontSize));
+  const normal = await size();
+  await tree.cdp.send('Page.setFontSizes', {fontSizes: {standard: 32}});
+  const large = await size();
+  log(`"Start again" at the browser's text size 16 px: ${normal} px; at 32 px: ${large} px`);
+  expect(large >= 2 * normal - 0.5, `"Start again" does not follow the browser's text size (${normal} → ${large} px)`);
   expect(errors.length === 0, `console errors: ${errors.join(' | ')}`);
   await context.close();
 }
