@@ -36,6 +36,8 @@ class FrameLoop {
   // A key of keyboard play: moves the focus, or taps the control it acts on through `give`.
   template <class Give>
   void KeyPress(const InputEvent& key, Give& give);
+  // Says which shots and drawlists fell after the frame the app ended in (the run ends as failed).
+  void NotTaken();
   // The frame ruler's name for what a frame shows: the screen and what lies over it.
   std::string FrameLabel() const;
 
@@ -44,6 +46,7 @@ class FrameLoop {
   RunPlatform& p_;
   App& app_;
   long last_;               // the last frame to play; -1: until the app or the window ends
+  long played_ = 0;         // the last frame played
   bool output_failed_ = false;  // an output failed: the run goes on but ends as failed
   bool picture_failed_ = false;
   std::unique_ptr<FrameTimes> times_;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "cli/stop_signal.h"
 #include "core/app_context.h"
 #include "data/content_error.h"
 #include "data/languages.h"
@@ -55,6 +56,7 @@ const Item kItems[] = {
 
 void DrawSheet(sdl::SdlBackend& c, const AppData& data, const std::string& code) {
   c.BeginFrame();
+  c.SetTextLanguage(code);
   for (int y = 0; y < kSheetHeight; y += 1080) c.Sprite("fondo_room_menu", 300, y + 540, 1, 1, 1);
   // The screen's edges: whatever crosses these lines does not fit.
   c.Line(0.5, 0, 0.5, kSheetHeight, 1, kGrey, 1);
@@ -127,6 +129,7 @@ int WriteSpecimens(const std::string& assets_dir, const std::string& dir) {
   }
   std::string names;
   for (auto code : kLanguages) {
+    if (const int sig = StopSignal()) return 128 + sig;  // a stop signal ends it between sheets
     DrawSheet(*backend, *data, std::string(code));
     const std::string path = (std::filesystem::path(dir) / ("texts_" + std::string(code) + ".png")).string();
     std::string err;

@@ -140,7 +140,9 @@ TEST(AccessView, InstructionsRoundAndResultRead) {
   r.h.Run(15);
   auto heard = Heard(r.view());
   EXPECT_EQ(heard.front(), "heading In Love?");
-  EXPECT_EQ(heard[1], "text Are you truly in love with him? Let's find out.");
+  // The instruction text's first paragraph, its lines joined.
+  const std::string first = r.h.app->context().data.content.get(1, "en").instructions;
+  EXPECT_EQ(heard[1], "text " + ReadableParagraphs(first).front());
   EXPECT_EQ(heard.back(), "button Start the test");
   r.Act("Start the test");
   r.h.Run(20);

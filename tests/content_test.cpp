@@ -29,28 +29,33 @@ TEST(InterfaceTexts, EveryEntryIsTheTableText) {
     const char* code;
     const char* text;
   } cases[] = {
-      {"txt_menu_test1", "es", "¿Estás Enamorada?"},
+      {"txt_menu_test1", "es", "¿Estás enamorada?"},
+      {"txt_menu_test1", "fr", "Êtes-vous amoureuse\u00A0?"},
+      {"txt_menu_test1", "pt", "Você está apaixonada?"},
+      {"txt_menu_test4", "it", "Sei gelosa?"},
       {"txt_menu_test3", "tr", "Seksi görünüyor musun?"},
       {"txt_menu_test2", "fr", "Êtes-vous passionnée\u00A0?"},
       {"txt_menu_test4", "pt", "Você é ciumenta?"},
-      {"txt_select_test", "fr", "Sélectionnez Test"},
+      {"txt_select_test", "fr", "Sélectionnez un test"},
       {"txt_test_title1", "tr", "Âşık?"},
       {"txt_test_title2", "it", "Appassionata?"},
       {"txt_menu_description", "en",
-       "Psychological tests\nbased on images.\n\nSolve all your doubts\nabout love and passion."},
+       "Psychological tests\nbased on images.\n\nClear up all your doubts\nabout love and passion."},
       {"txt_menu_description", "tr",
        "Görüntülere dayalı\npsikolojik testler.\n\nAşkla ilgili tüm\nsorularınızı çözün."},
       {"txt_try_another_app", "tr", "Başka bir\nuygulama dene"},
       {"txt_try_another_app", "it", "Prova\nun'altra App"},
-      {"txt_exit", "tr", "Çıkmak"},
+      {"txt_exit", "tr", "Çıkış"},
+      {"txt_exit", "it", "Esci"},
       {"txt_yes", "it", "Sì"},
       {"txt_yes", "es", "Sí"},
       {"txt_no", "pt", "Não"},
       {"txt_rate_prompt_line1", "tr", "Uygulamayı beğendiyseniz,"},
-      {"txt_rate_prompt_line2", "fr", "votez 5 *. Merci\u00A0!!"},
+      {"txt_rate_prompt_line2", "fr", "notez-la 5*. Merci\u00A0!!"},
       {"txt_rate_us", "pt", "Classifique-nos com 5*"},
       {"txt_rate_us", "fr", "Notez-nous 5*"},
       {"txt_more_apps", "tr", "Diğer uygulamalar"},
+      {"txt_more_apps", "it", "Altre app"},
       {"txt_share_app", "fr", "Partager l'application"},
       {"txt_share_message", "en", "I found the best love calculator!"},
       {"txt_share_message", "it", "Prova il calcolatore Vellaro più completo!"},
@@ -369,8 +374,21 @@ TEST(ContentFiles, ErrorsNameFileLineAndProblem) {
        "texts.toml:7: entry txt_exit \"en\": character U+2028 is not allowed"},
       {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + "#\"\n",
        "texts.toml:7: entry txt_exit \"en\": character '#' is not allowed"},
+      {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + std::string(200, 'x') + "\"\n",
+       "texts.toml:7: entry txt_exit \"en\": 204 characters, more than a text may have (200)"},
+      // An entry the app does not know is refused, as in the page's texts.
+      {"texts.toml", kExitEntry + "[txt_exti]\nen = \"x\"\n", "texts.toml:8: unknown entry txt_exti"},
+      // The page's texts are checked as the interface texts are.
+      {"page.toml", "[retry]\nes = \"a\"\ntr = \"a\"\nfr = \"a\"\nit = \"a\"\npt = \"a\"\nen = \"Retry \U0001F600\"\n",
+       "page.toml:7: entry retry \"en\": character '\U0001F600' is not allowed"},
+      {"page.toml", "[retry]\nes = \"a\\u0007\"\n", "page.toml:2: entry retry \"es\": character U+0007 is not allowed"},
+      {"page.toml", "[loading]\nes = \"" + std::string(100000, 'a') + "\"\n",
+       "page.toml:2: entry loading \"es\": 100000 characters, more than a text may have (200)"},
+      {"page.toml", "[retry]\nes = \"\"\n", "page.toml:2: entry retry \"es\" is empty"},
+      {"page.toml", "[retyr]\nes = \"a\"\n", "page.toml:1: unknown entry retyr"},
       // A quoted key may hold a line break or any control character; the message stays one line.
-      {"texts.toml", "\"txt\\nexit\" = 1\n", "texts.toml:1: entry txt\\nexit is a whole number, not a table"},
+      {"texts.toml", "\"txt\\nexit\" = 1\n", "texts.toml:1: unknown entry txt\\nexit"},
+      {"texts.toml", "\"txt_exit\\n\" = 1\n", "texts.toml:1: unknown entry txt_exit\\n"},
       {"rounds.toml", "[test1]\n\"1\\r\\t\" = 1\n", "rounds.toml:2: test1 has no round 1\\x0D\\t (rounds"},
       {"rounds.toml", "\"test\\n5\" = 1\n", "rounds.toml:1: unknown table test\\n5 (the tests"},
       {"tests.toml", "[test1]\n\"a\\u001bb\" = \"x\"\n", "tests.toml:2: test1 has an unknown key a\\x1Bb (known:"},
@@ -381,6 +399,7 @@ TEST(ContentFiles, ErrorsNameFileLineAndProblem) {
     std::ofstream(path, std::ios::trunc) << c.text;
     try {
       if (std::string(c.file) == "texts.toml") InterfaceTexts::Load(path);
+      if (std::string(c.file) == "page.toml") PageTexts::Load(path);
       if (std::string(c.file) == "rounds.toml") RoundTable::Load(path);
       if (std::string(c.file) == "tests.toml") TestContent::LoadFile(path);
       ADD_FAILURE() << "accepted";

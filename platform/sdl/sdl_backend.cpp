@@ -144,7 +144,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
   impl->runs->SetDirect(StraightBlendTarget(impl->target));
   impl->UpdateScale();
-  impl->sound = std::make_unique<SoundPlayer>(options.assets_dir, !options.headless);
+  impl->sound = std::make_unique<SoundPlayer>(options.assets_dir, options.required_sounds, !options.headless);
   impl->Stamp("created");
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
@@ -188,6 +188,12 @@ void SdlBackend::Text(const TextDraw& t) {
 std::optional<TextSize> SdlBackend::MeasureText(const TextDraw& t) {
   const TextExtent e = impl_->text->Measure(t);
   return TextSize{e.w, e.h};
+}
+
+void SdlBackend::SetTextLanguage(const std::string& code) {
+  impl_->FlushDrawing();  // what was drawn before is shaped as it was
+  impl_->runs->Forget();
+  impl_->text->SetLanguage(code);
 }
 
 void SdlBackend::TextUncached(const TextDraw& t) {

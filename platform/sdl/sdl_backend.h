@@ -19,7 +19,7 @@ struct BackendOptions {
   std::string assets_dir;
   std::vector<std::string> required_sprites;  // missing or undecodable → AssetError
   int height = 1080;  // headless target height (taller for sheets); a window is always 600×1080
-  std::vector<std::string> required_sounds{};  // NAME.ogg: missing or undecodable → AssetError
+  std::vector<std::string> required_sounds{};  // NAME.ogg, the sounds played (no other is decoded): missing or undecodable → AssetError
   double output_scale = 1;  // headless: output pixels per GUI unit (store pictures draw at 1.8)
   // Pictures whose pixels stay out of memory until drawn (checked at start like the others).
   std::vector<std::string> on_demand_sprites{};
@@ -53,6 +53,7 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   void Sprite(const std::string& name, double x, double y, double xscale, double yscale,
               double alpha) override;
   void Text(const TextDraw& t) override;
+  void SetTextLanguage(const std::string& code) override;
   void Line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) override;
   void Rect(double x1, double y1, double x2, double y2, Color c, double alpha) override;
   void RoundRect(double x1, double y1, double x2, double y2, double rx, double ry, Color c,

@@ -1,6 +1,7 @@
 #include "platform/sdl/text/font_file.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -17,6 +18,11 @@ std::uint32_t Be32(const std::vector<unsigned char>& b, std::size_t at) {
 }  // namespace
 
 std::string FontFileProblem(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+  if (!ec && bytes > kMaxFontFileBytes)
+    return std::to_string(bytes) + " bytes, more than a font file may hold (" + std::to_string(kMaxFontFileBytes >> 20) +
+           " MiB)";
   std::ifstream in(path, std::ios::binary);
   if (!in) return "cannot read it";
   const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

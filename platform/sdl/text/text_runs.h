@@ -50,6 +50,9 @@ class TextRuns {
   // Draws what is held back and starts a new frame: the runs of the frame that ends are the
   // ones a repeat is composed from.
   void NextFrame();
+  // Draws what is held back and forgets every composed run (after a change of how text is
+  // shaped, such as its language).
+  void Forget();
 
   const TextRunStats& stats() const { return stats_; }
 
