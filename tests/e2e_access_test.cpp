@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cstdio>
 #include <set>
 #include <sstream>
 
@@ -48,7 +48,11 @@ TEST(E2EAccess, AWholeTestByKeyboardWithTheScreenReadOnEveryScreen) {
 
   // Every entry's form: roles, names, boxes; an action exactly on the controls.
   const std::set<std::string> roles = {"heading", "text", "button", "link", "img"};
-  const std::regex tap(R"(tap \d+ \d+)");
+  // "tap X Y" with whole X and Y.
+  auto is_tap = [](const std::string& s) {
+    int x = 0, y = 0, end = 0;
+    return std::sscanf(s.c_str(), "tap %d %d%n", &x, &y, &end) == 2 && end == static_cast<int>(s.size());
+  };
   for (const auto& v : views) {
     for (const auto& it : v["a11y"]["items"]) {
       const std::string role = it["role"];
@@ -57,7 +61,9 @@ TEST(E2EAccess, AWholeTestByKeyboardWithTheScreenReadOnEveryScreen) {
       ASSERT_EQ(it["box"].size(), 4u) << it;
       const bool control = role == "button" || role == "link";
       EXPECT_EQ(it.contains("action"), control) << it;
-      if (control) EXPECT_TRUE(std::regex_match(it["action"].get<std::string>(), tap)) << it;
+      if (control) {
+        EXPECT_TRUE(is_tap(it["action"].get<std::string>())) << it;
+      }
     }
   }
   auto heard = [&](size_t i) {
