@@ -162,8 +162,7 @@ async function treeRoad(browser, base, lang, test, button, out, log) {
   await page.keyboard.press('Escape');
   await tree.waitFor('button', cont);
   // The exit dialog, opened by the back arrow and closed by it.
-  await tree.press(await tree.waitFor('button', words(ACCESS, 'back', lang)));
-  await tree.waitFor('button', words(UI, 'txt_exit', lang));
+  await tree.pressUntil('button', words(ACCESS, 'back', lang), tree.has('button', words(UI, 'txt_exit', lang)), 'the exit dialog');
   await tree.waitFor('link', words(ACCESS, 'app_link1', lang));
   await axe(page, `${lang} exit dialog`);
   await tree.pressUntil('button', words(ACCESS, 'back', lang), tree.has('button', cont), 'the main menu');
