@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/render/damage.h"
 #include "platform/sdl/render/full_screen.h"
 #include "platform/sdl/desktop/input_translator.h"
 #include "platform/sdl/render/shapes.h"
@@ -71,6 +72,34 @@ struct SdlBackend::Impl {
   // when that drawing is an opaque picture over the whole frame (every screen's background).
   bool clear_pending = false;
   void ClearIfPending();
+
+  // The drawing calls, done now (the immediate path; the listed frame replays them).
+  void SpriteNow(const std::string& name, double x, double y, double xscale, double yscale, double alpha);
+  void TextNow(const TextDraw& t);
+  void LineNow(double x1, double y1, double x2, double y2, double width, Color c, double alpha);
+  void RectNow(double x1, double y1, double x2, double y2, Color c, double alpha);
+  void RoundRectNow(double x1, double y1, double x2, double y2, double rx, double ry, Color c, double alpha);
+  // Fills the frame, or the area being redrawn, with one colour.
+  void Clear(Uint8 r, Uint8 g, Uint8 b);
+
+  // Headless at one pixel per unit, a frame's calls are listed as they come and drawn when the
+  // frame is read or ends, only where they changed since the last frame (see damage.h).
+  // VELLARO_REDRAW=full draws every frame whole; =show tints each redrawn area.
+  bool damage = false, show_damage = false;
+  bool listing = false;    // this frame's calls are being listed, not drawn yet
+  bool draw_whole = true;  // the next listed frame is drawn whole: the frame is not its last list's
+  bool run_break = false;  // the next text starts a new run (the frame was hidden in between)
+  std::vector<DrawOp> ops, last_ops;
+  bool clipped = false;    // drawing is clipped to `clip`, an area being redrawn
+  SDL_Rect clip{};
+  long redrawn_pixels = 0;  // over the run, for the debug tint's colour and for tests
+  // Lists one call (the first of a frame starts the list).
+  void List(DrawOp op);
+  // Draws the listed calls: the changed areas, or the whole frame.
+  void DrawListed();
+  // Replays the list clipped to `area` (null: the whole frame).
+  void Replay(const SDL_Rect* area);
+  void SetClip(const SDL_Rect* area);
 
   std::string toast;
   Uint64 toast_until = 0;  // SDL ticks, ms

@@ -453,12 +453,13 @@ void SpriteStore::BlendDirect(SDL_Texture* texture, int w, int h, bool opaque, i
 }
 
 void SpriteStore::CopyDirect(SDL_Texture* texture, int w, int h, int x, int y) {
-  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  const int x1 = std::min(x + w, direct_->w), y1 = std::min(y + h, direct_->h);
+  SDL_RenderFlush(renderer_);                 // what is queued lies below
+  const SDL_Rect& clip = direct_->clip_rect;  // the frame, or the area being redrawn
+  const int x0 = std::max(x, clip.x), y0 = std::max(y, clip.y);
+  const int x1 = std::min(x + w, clip.x + clip.w), y1 = std::min(y + h, clip.y + clip.h);
   if (x1 <= x0 || y1 <= y0) return;
   void* pixels = nullptr;
   int pitch = 0;
-  SDL_RenderFlush(renderer_);  // what is queued lies below
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
   const auto* from = static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y0 - y) * pitch +
                      static_cast<std::ptrdiff_t>(x0 - x) * 4;
@@ -471,6 +472,26 @@ void SpriteStore::CopyDirect(SDL_Texture* texture, int w, int h, int x, int y) {
     for (int r = y0; r < y1; ++r, from += pitch, to += direct_->pitch) std::memcpy(to, from, row);
   }
   SDL_UnlockTexture(texture);
+}
+
+bool SpriteStore::Box(const std::string& name, double x, double y, double xscale, double yscale, double alpha,
+                      SDL_Rect* box, bool* whole) {
+  if (std::lround(std::clamp(alpha, 0.0, 1.0) * 255) == 0 || xscale == 0 || yscale == 0) return false;
+  const std::optional<ImageSize> size = Size(name);
+  if (!size) return false;
+  const double w = size->w * std::abs(xscale), h = size->h * std::abs(yscale);
+  // A pixel to spare on each side of the snapped edges.
+  const int left = static_cast<int>(std::floor(SnapToPixel(x - w / 2, 1))) - 1;
+  const int top = static_cast<int>(std::floor(SnapToPixel(y - h / 2, 1))) - 1;
+  const int right = static_cast<int>(std::ceil(SnapToPixel(x + w / 2, 1))) + 1;
+  const int bottom = static_cast<int>(std::ceil(SnapToPixel(y + h / 2, 1))) + 1;
+  *box = SDL_Rect{left, top, right - left, bottom - top};
+  *whole = xscale != 1 || yscale != 1;
+  return true;
+}
+
+void SpriteStore::Keep(const std::string& name) {
+  if (const auto it = by_name_.find(name); it != by_name_.end()) pictures_[it->second].last_drawn = frame_;
 }
 
 std::optional<ImageSize> SpriteStore::Size(const std::string& name) {

@@ -67,6 +67,12 @@ class SpriteStore {
   void Draw(const std::string& name, double x, double y, double xscale, double yscale, double alpha,
             double pixels_per_unit);
   std::optional<ImageSize> Size(const std::string& name);
+  // The output pixels Draw with these arguments may touch, at one pixel per unit; false if it
+  // draws nothing. *whole: the copy is stretched or mirrored (see DrawOp::whole).
+  bool Box(const std::string& name, double x, double y, double xscale, double yscale, double alpha, SDL_Rect* box,
+           bool* whole);
+  // Counts `name` as drawn this frame though it was not redrawn (its pixels are still shown).
+  void Keep(const std::string& name);
   // Whether Draw with these arguments (at one pixel per unit) would cover [0, w) × [0, h) with
   // opaque pixels: a fully opaque picture, at full opacity, that can be drawn.
   bool CoversOpaquely(const std::string& name, double x, double y, double xscale, double yscale, double alpha,

@@ -2,6 +2,8 @@
 
 #if VELLARO_HAS_PIXMAN
 #include <pixman.h>
+
+#include "platform/sdl/render/frame_image.h"
 #endif
 
 #include <algorithm>
@@ -35,8 +37,7 @@ void BlendInto(SDL_Surface* s, double left, double top, double right, double bot
   // The same premultiplied colour SDL computes (truncating), widened to pixman's 16 bits.
   auto pre = [&](Uint8 v) { return static_cast<uint16_t>((v * c.a / 255) * 257); };
   const pixman_color_t colour{pre(c.r), pre(c.g), pre(c.b), static_cast<uint16_t>(c.a * 257)};
-  pixman_image_t* dst =
-      pixman_image_create_bits(PIXMAN_x8r8g8b8, s->w, s->h, static_cast<uint32_t*>(s->pixels), s->pitch);
+  pixman_image_t* dst = FrameImage(s);
   pixman_image_t* src = pixman_image_create_solid_fill(&colour);
   if (dst && src)
     pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, x0, y0, x1 - x0, y1 - y0);
@@ -138,8 +139,7 @@ void DrawRoundRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, 
     SDL_RenderFlush(r);
     auto pre = [&](Uint8 v) { return static_cast<uint16_t>((v * col.a / 255) * 257); };
     const pixman_color_t colour{pre(col.r), pre(col.g), pre(col.b), static_cast<uint16_t>(col.a * 257)};
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, direct->w, direct->h,
-                                                   static_cast<uint32_t*>(direct->pixels), direct->pitch);
+    pixman_image_t* dst = FrameImage(direct);
     pixman_image_t* src = pixman_image_create_solid_fill(&colour);
     pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, m.w, m.h,
                                                     reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(m.bits.data())), m.stride);
