@@ -70,7 +70,8 @@ TEST(DamagePlan, RedrawsTheBoxesOfWhatChangedBeforeAndNow) {
 
 TEST(DamagePlan, GivesUpForTheWholeFramePastItsLimits) {
   // The whole frame changes (a fade's veil): more than the share allowed.
-  EXPECT_TRUE(PlanDamage({Box(0, 0, 600, 1080, 1)}, {Box(0, 0, 600, 1080)}, 600, 1080).all);
+  const std::vector<DrawOp> veiled{Box(0, 0, 600, 1080, 1)}, clear{Box(0, 0, 600, 1080)};
+  EXPECT_TRUE(PlanDamage(veiled, clear, 600, 1080).all);
   // Many small scattered changes: more areas than allowed.
   std::vector<DrawOp> before, now;
   for (int i = 0; i < 20; ++i) {

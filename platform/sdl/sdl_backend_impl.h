@@ -2,6 +2,7 @@
 // The backend's insides, shared by its source files (not for users of the backend).
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -97,8 +98,17 @@ struct SdlBackend::Impl {
   void List(DrawOp op);
   // Draws the listed calls: the changed areas, or the whole frame.
   void DrawListed();
-  // Replays the list clipped to `area` (null: the whole frame).
-  void Replay(const SDL_Rect* area);
+  // A fade's veil, a translucent rectangle over the whole frame, at ops[veil]: what lies under
+  // it is drawn (where it changed) and kept in `under`, then the veil is one pass from there
+  // into the frame, then what lies over it.
+  void DrawVeiled(std::size_t veil);
+  std::vector<std::uint32_t> under;  // the frame beneath the last frame's veil, 4 × width bytes a row
+  std::vector<DrawOp> last_under;    // the calls that drew it
+  bool under_kept = false;           // the last frame was veiled, and `under` is its
+  // Draws ops[begin, end) as `plan` says.
+  void DrawPlanned(const DamagePlan& plan, std::size_t begin, std::size_t end);
+  // Replays ops[begin, end) clipped to `area` (null: the whole frame).
+  void Replay(const SDL_Rect* area, std::size_t begin, std::size_t end);
   void SetClip(const SDL_Rect* area);
 
   std::string toast;

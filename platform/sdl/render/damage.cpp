@@ -37,7 +37,7 @@ bool DrawOp::operator==(const DrawOp& o) const {
   return kind != Kind::text || SameCopy(text, o.text);
 }
 
-DamagePlan PlanDamage(const std::vector<DrawOp>& before, const std::vector<DrawOp>& now, int w, int h,
+DamagePlan PlanDamage(std::span<const DrawOp> before, std::span<const DrawOp> now, int w, int h,
                       const DamageLimits& limits) {
   const SDL_Rect frame{0, 0, w, h};
   std::vector<SDL_Rect> areas;

@@ -7,6 +7,7 @@
 // clipped to it; past a number of areas or a share of the frame, the whole frame is.
 #include <SDL.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ struct DamageLimits {
 };
 
 // What to redraw of a w×h frame drawn by `before` to have it drawn by `now`.
-DamagePlan PlanDamage(const std::vector<DrawOp>& before, const std::vector<DrawOp>& now, int w, int h,
+DamagePlan PlanDamage(std::span<const DrawOp> before, std::span<const DrawOp> now, int w, int h,
                       const DamageLimits& limits = {});
 
 }  // namespace vellaro::sdl

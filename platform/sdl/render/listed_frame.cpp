@@ -1,7 +1,10 @@
 // The headless frame drawn from its list of calls, only where it changed (see damage.h).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
 
+#include "platform/sdl/render/colour_blend.h"
 #include "platform/sdl/sdl_backend_impl.h"
 
 namespace vellaro::sdl {
@@ -17,6 +20,20 @@ SDL_Rect Around(double x1, double y1, double x2, double y2, double pad) {
   const int right = static_cast<int>(std::ceil(std::max(x1, x2) + pad)) + 1;
   const int bottom = static_cast<int>(std::ceil(std::max(y1, y2) + pad)) + 1;
   return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+// The index of a fade's veil in the list: a translucent rectangle over the whole w×h frame (the
+// last one, if several); ops.size() if there is none.
+std::size_t VeilAt(const std::vector<DrawOp>& ops, int w, int h) {
+  for (std::size_t i = ops.size(); i-- > 0;) {
+    const DrawOp& op = ops[i];
+    if (op.kind != DrawOp::Kind::rect) continue;
+    const long a = std::lround(std::clamp(op.v[4], 0.0, 1.0) * 255);
+    if (a > 0 && a < 255 && std::min(op.v[0], op.v[2]) <= 0 && std::min(op.v[1], op.v[3]) <= 0 &&
+        std::max(op.v[0], op.v[2]) >= w && std::max(op.v[1], op.v[3]) >= h)
+      return i;
+  }
+  return ops.size();
 }
 
 // The end of the text run starting at ops[i].
@@ -101,20 +118,14 @@ void SdlBackend::Impl::DrawListed() {
   }
 
   DamagePlan plan;
-  plan.all = draw_whole;
-  if (!plan.all) plan = PlanDamage(last_ops, ops, target->w, target->h);
-  if (plan.all) {
-    Replay(nullptr);
-    redrawn_pixels += static_cast<long>(target->w) * target->h;
+  if (const std::size_t veil = VeilAt(ops, target->w, target->h); veil < ops.size()) {
+    DrawVeiled(veil);
+    plan.all = true;  // for the tint: the whole frame was written
   } else {
-    clear_pending = false;  // each area is cleared on its own
-    for (const SDL_Rect& area : plan.areas) {
-      SetClip(&area);
-      Clear(0, 0, 0);
-      Replay(&area);
-      redrawn_pixels += static_cast<long>(area.w) * area.h;
-    }
-    SetClip(nullptr);
+    under_kept = false;
+    plan.all = draw_whole;
+    if (!plan.all) plan = PlanDamage(last_ops, ops, target->w, target->h);
+    DrawPlanned(plan, 0, ops.size());
   }
   if (show_damage) {
     // A tint on each redrawn area, in a colour that changes every frame: it stays on the kept
@@ -135,8 +146,59 @@ void SdlBackend::Impl::DrawListed() {
   draw_whole = false;
 }
 
-void SdlBackend::Impl::Replay(const SDL_Rect* area) {
-  for (std::size_t i = 0; i < ops.size();) {
+void SdlBackend::Impl::DrawPlanned(const DamagePlan& plan, std::size_t begin, std::size_t end) {
+  if (plan.all) {
+    Replay(nullptr, begin, end);
+    redrawn_pixels += static_cast<long>(target->w) * target->h;
+    return;
+  }
+  clear_pending = false;  // each area is cleared on its own
+  for (const SDL_Rect& area : plan.areas) {
+    SetClip(&area);
+    Clear(0, 0, 0);
+    Replay(&area, begin, end);
+    redrawn_pixels += static_cast<long>(area.w) * area.h;
+  }
+  SetClip(nullptr);
+}
+
+void SdlBackend::Impl::DrawVeiled(std::size_t veil) {
+  const int w = target->w, h = target->h;
+  const std::span<const DrawOp> beneath(ops.data(), veil);
+  // Beneath the last frame's veil the frame is `under`; else it is the last frame's own.
+  const bool from_under = under_kept && !draw_whole;
+  DamagePlan plan;
+  plan.all = draw_whole;
+  if (!plan.all) plan = PlanDamage(from_under ? std::span<const DrawOp>(last_under) : std::span<const DrawOp>(last_ops),
+                                   beneath, w, h);
+  DrawPlanned(plan, 0, veil);
+  SDL_RenderFlush(renderer);
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  under.resize(static_cast<std::size_t>(w) * h);
+  auto keep = [&](const SDL_Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+      std::memcpy(&under[static_cast<std::size_t>(y) * w + r.x],
+                  static_cast<const Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch + r.x * 4,
+                  static_cast<std::size_t>(r.w) * 4);
+  };
+  if (plan.all || !from_under) {
+    keep(SDL_Rect{0, 0, w, h});
+  } else {
+    for (const SDL_Rect& a : plan.areas) keep(a);
+  }
+  const DrawOp& v = ops[veil];
+  const auto channel = [](int c) { return static_cast<std::uint8_t>(std::clamp(c, 0, 255)); };
+  const auto alpha = static_cast<std::uint8_t>(std::lround(std::clamp(v.v[4], 0.0, 1.0) * 255));
+  BlendColour(under.data(), static_cast<int>(row), static_cast<std::uint32_t*>(target->pixels), target->pitch, w, h,
+              {channel(v.color.r), channel(v.color.g), channel(v.color.b), alpha});
+  clear_pending = false;
+  Replay(nullptr, veil + 1, ops.size());
+  last_under.assign(beneath.begin(), beneath.end());
+  under_kept = true;
+}
+
+void SdlBackend::Impl::Replay(const SDL_Rect* area, std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end;) {
     const DrawOp& op = ops[i];
     if (op.kind == DrawOp::Kind::text) {
       const std::size_t j = RunEnd(ops, i);
