@@ -40,6 +40,9 @@ constexpr std::size_t kBacklogBytes = 6 << 20;
 // Pictures drawn stretched to at least this many pixels keep their stretched copy (smaller ones,
 // such as the hearts at ever-changing scales, cost little to stretch anew).
 constexpr int kStretchedMinPixels = 128 * 128;
+// The stretched copies one picture keeps, in pixels: a pulsing picture's every size, a beat of
+// the exit dialog's links or the round's chosen card.
+constexpr long kStretchedPixelsPerPicture = 1 << 20;
 
 #if VELLARO_PICTURE_THREADS
 unsigned WorkerCount() {
@@ -413,14 +416,26 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
 }
 
 void SpriteStore::DropStretched(Picture& p) {
-  if (p.stretched) SDL_DestroyTexture(p.stretched);
-  p.stretched = nullptr;
-  p.stretched_w = p.stretched_h = 0;
+  for (const Picture::StretchedCopy& c : p.stretched) SDL_DestroyTexture(c.texture);
+  p.stretched.clear();
 }
 
 SDL_Texture* SpriteStore::Stretched(Picture& p, int w, int h) {
-  if (p.stretched && p.stretched_w == w && p.stretched_h == h) return p.stretched;
-  DropStretched(p);
+  for (Picture::StretchedCopy& c : p.stretched)
+    if (c.w == w && c.h == h) {
+      c.used = frame_;
+      return c.texture;
+    }
+  // Room for this one: the copies least lately drawn go first.
+  long kept = 0;
+  for (const Picture::StretchedCopy& c : p.stretched) kept += static_cast<long>(c.w) * c.h;
+  while (!p.stretched.empty() && kept + static_cast<long>(w) * h > kStretchedPixelsPerPicture) {
+    auto oldest = std::min_element(p.stretched.begin(), p.stretched.end(),
+                                   [](const auto& a, const auto& b) { return a.used < b.used; });
+    kept -= static_cast<long>(oldest->w) * oldest->h;
+    SDL_DestroyTexture(oldest->texture);
+    p.stretched.erase(oldest);
+  }
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!t) return nullptr;
   void *from = nullptr, *to = nullptr;
@@ -442,9 +457,7 @@ SDL_Texture* SpriteStore::Stretched(Picture& p, int w, int h) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  p.stretched = t;
-  p.stretched_w = w;
-  p.stretched_h = h;
+  p.stretched.push_back({t, w, h, frame_});
   return t;
 }
 

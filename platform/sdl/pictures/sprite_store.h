@@ -94,9 +94,13 @@ class SpriteStore {
     // Drawing thread only:
     SDL_Texture* texture = nullptr;
     long last_drawn = 0;
-    // Headless only: the picture stretched to the size it was last drawn at (see Stretched).
-    SDL_Texture* stretched = nullptr;
-    int stretched_w = 0, stretched_h = 0;
+    // Headless only: the picture stretched to the sizes it was last drawn at (see Stretched).
+    struct StretchedCopy {
+      SDL_Texture* texture = nullptr;
+      int w = 0, h = 0;
+      long used = 0;  // the frame it was last drawn in
+    };
+    std::vector<StretchedCopy> stretched;
   };
 
   // The cheap check of p's file (see CheckPng); a broken one is marked failed.
@@ -136,7 +140,8 @@ class SpriteStore {
   std::size_t checked_ = 0;             // pictures whose file has been checked
   bool keep_pixels_ = true;             // false once the run no longer draws
   bool faulty_ = false;                 // some picture failed
-  // Picture p stretched to w×h, made once and kept while p is drawn at that size, or null.
+  // Picture p stretched to w×h, made once and kept among the sizes it was drawn at lately (a
+  // pulse comes back to the same sizes every beat), within a budget of pixels, or null.
   // SDL's software renderer stretches a blended picture into a fresh surface on every copy and
   // then blends that; this keeps the stretched surface, so the frame is the same to the bit.
   SDL_Texture* Stretched(Picture& p, int w, int h);
