@@ -39,6 +39,7 @@ void main_test::create() {
     g().estado = "espera";
     if (g().num_test >= 1 && g().num_test <= 4) kRondas[g().num_test - 1](rt());
   }
+  announce_round(rt(), g().num_test, g().ronda + 1);  // decoded while this round is played
   txt_ronda = g().ronda;
 }
 

@@ -61,6 +61,8 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
 
   // Images
   std::optional<ImageSize> Size(const std::string& name) const override;
+  // Decodes on-demand pictures ahead on a loader thread; their textures follow between frames.
+  void Upcoming(const std::vector<std::string>& names) override;
 
   // Display
   void KeepScreenAwake() override;

@@ -224,6 +224,56 @@ void SpriteStore::Join() {
   for (auto& t : workers_)
     if (t.joinable()) t.join();
   workers_.clear();
+  if (ahead_thread_.joinable()) ahead_thread_.join();
+}
+
+void SpriteStore::Ahead(const std::vector<std::string>& names) {
+  std::unique_lock lock(mutex_);
+  if (stop_ || !keep_pixels_) return;
+  for (const auto& name : names) {
+    const auto it = by_name_.find(name);
+    if (it == by_name_.end()) continue;
+    const Picture& p = pictures_[it->second];
+    if (!p.on_demand || p.texture || p.state == State::failed) continue;
+    if (std::find(ahead_.begin(), ahead_.end(), it->second) == ahead_.end()) ahead_.push_back(it->second);
+  }
+#if VELLARO_PICTURE_THREADS
+  if (ahead_.empty() || ahead_running_ || sliced_) return;
+  if (ahead_thread_.joinable()) {  // done with the last list
+    lock.unlock();
+    ahead_thread_.join();
+    lock.lock();
+  }
+  ahead_running_ = true;
+  try {
+    ahead_thread_ = std::thread([this] { AheadWorker(); });
+  } catch (const std::system_error&) {
+    ahead_running_ = false;  // then they are decoded when drawn
+    ahead_.clear();
+  }
+#endif
+}
+
+void SpriteStore::AheadWorker() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);  // below the drawing thread
+#endif
+  std::unique_lock lock(mutex_);
+  while (!stop_ && keep_pixels_ && !ahead_.empty()) {
+    const std::size_t i = ahead_.front();
+    ahead_.erase(ahead_.begin());
+    Picture& p = pictures_[i];
+    if (p.texture) continue;
+    if (p.state == State::checked) p.state = State::pending;  // its texture went: decode again
+    if (p.state != State::pending) continue;                  // decoding elsewhere, or done
+    p.state = State::working;
+    lock.unlock();
+    Work(i);
+    lock.lock();
+    settled_.notify_all();
+    if (p.state == State::decoded) ahead_done_.push_back(i);
+  }
+  ahead_running_ = false;
 }
 
 std::optional<std::string> SpriteStore::FirstFault() {
@@ -329,6 +379,29 @@ void SpriteStore::NextFrame() {
   std::lock_guard lock(mutex_);
   if (frame_ > 1 && sliced_) DecodeSlice();
   if (frame_ > 1) MakeTextures(kUploadBytesPerFrame);  // the first frame makes only what it draws
+  if (sliced_ && !ahead_.empty()) {  // no loader threads: one picture ahead a frame
+    const std::size_t i = ahead_.front();
+    ahead_.erase(ahead_.begin());
+    Picture& p = pictures_[i];
+    if (!p.texture && p.state == State::checked) p.state = State::pending;
+    if (!p.texture && p.state == State::pending) {
+      std::unique_lock settle(mutex_, std::adopt_lock);
+      Settle(i, settle);
+      settle.release();
+      if (p.state == State::decoded) ahead_done_.push_back(i);
+    }
+  }
+  // Textures of pictures decoded ahead, within the frame's upload share; kept as if just drawn.
+  std::size_t spent = 0;
+  while (!ahead_done_.empty() && spent < kUploadBytesPerFrame) {
+    Picture& p = pictures_[ahead_done_.front()];
+    if (!p.texture && p.state == State::decoded && MakeTexture(p)) {
+      on_demand_textures_.insert(ahead_done_.front());
+      p.last_drawn = frame_;
+      spent += static_cast<std::size_t>(p.w) * p.h * 4;
+    }
+    ahead_done_.erase(ahead_done_.begin());
+  }
   for (auto it = on_demand_textures_.begin(); it != on_demand_textures_.end();) {
     Picture& p = pictures_[*it];
     if (frame_ - p.last_drawn > kOnDemandKeepFrames) {

@@ -44,6 +44,10 @@ class SpriteStore {
   void SetRenderer(SDL_Renderer* renderer, SDL_Surface* direct);
   // Decodes (or waits for) these pictures and makes their textures now.
   void Prepare(const std::vector<std::string>& names);
+  // On-demand pictures drawn soon: decoded on a loader thread of their own, in this order, their
+  // textures made between frames (without threads: one decoded a frame). A picture drawn before
+  // its turn is decoded at once, as always.
+  void Ahead(const std::vector<std::string>& names);
   // Once a frame: makes textures of newly decoded pictures, a frame's share at a time, and drops
   // the textures of on-demand pictures not drawn lately.
   void NextFrame();
@@ -120,6 +124,8 @@ class SpriteStore {
   // (at least one picture); mutex_ held.
   void MakeTextures(std::size_t budget);
   void Join();
+  // The ahead loader: decodes what Ahead asked for until none is left.
+  void AheadWorker();
   std::optional<std::string> FirstFault();  // mutex_ held
 
   std::vector<Picture> pictures_;  // in file order
@@ -132,6 +138,10 @@ class SpriteStore {
   std::condition_variable settled_;     // a picture's decoding ended
   std::condition_variable room_;        // the backlog shrank, or pixels are no longer wanted
   std::vector<std::size_t> to_upload_;  // decoded, in the order they were finished
+  std::vector<std::size_t> ahead_;      // on-demand pictures to decode ahead, first first
+  std::vector<std::size_t> ahead_done_;  // decoded ahead, waiting for their textures
+  std::thread ahead_thread_;
+  bool ahead_running_ = false;          // ahead_thread_ is at work (mutex_)
   std::size_t backlog_ = 0;             // bytes of decoded pixels waiting for their texture
   bool sliced_ = false;                  // no loader threads: NextFrame decodes ahead
   std::atomic<std::size_t> next_check_{0};  // the loader's next picture to check
