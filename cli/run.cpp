@@ -74,9 +74,6 @@ sdl::BackendOptions AppBackendOptions(bool headless, const std::string& assets) 
   bo.required_sounds = kRequiredSounds;
   for (const auto& name : bo.required_sprites)  // option pictures: four a round, of 160
     if (name.rfind("spr_test", 0) == 0) bo.on_demand_sprites.push_back(name);
-  // The screens' backgrounds, 2.6 MB each decoded: kept while their screen is shown, decoded
-  // again ahead of a transition back to it.
-  for (const auto& name : app_screens().backgrounds) bo.on_demand_sprites.push_back(name);
   bo.first_sprites = {app_screens().backgrounds.front()};  // the splash's: 10 ms of decoding
   bo.picture_check_frames = 90;  // checked at start, decoded ahead while the splash plays
   return bo;

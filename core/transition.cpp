@@ -32,7 +32,6 @@ bool start_transition(Runtime& rt, int screen) {
   if (rt.exists<fade>()) return false;
   auto* f = rt.Make<fade>(0, 0, -10000);
   f->pantalla = screen;
-  rt.Announce(screen);  // ten frames ahead of the switch
   return true;
 }
 

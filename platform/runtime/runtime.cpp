@@ -268,9 +268,4 @@ void Runtime::MakeScreen(int screen) {
   screens_.make(*this, screen);
 }
 
-void Runtime::Announce(int s) {
-  if (s >= 0 && static_cast<size_t>(s) < screens_.backgrounds.size() && !screens_.backgrounds[s].empty())
-    platform_.images.Upcoming({screens_.backgrounds[s]});
-}
-
 }  // namespace vellaro

@@ -37,8 +37,6 @@ class Runtime {
   long frame() const { return frame_; }
   int screen() const { return screen_; }
   const std::string& screen_name(int s) const { return screens_.names.at(static_cast<size_t>(s)); }
-  // Tells the platform that screen `s` comes next (its background is drawn within a few frames).
-  void Announce(int s);
   Platform& platform() { return platform_; }
 
   // Makes an object of kind T at (x, y) with the given depth; its create has run on return.
