@@ -255,9 +255,7 @@ void SpriteStore::Ahead(const std::vector<std::string>& names) {
 }
 
 void SpriteStore::AheadWorker() {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);  // below the drawing thread
-#endif
+  // At the drawing thread's priority: what it decodes is drawn within a few frames.
   std::unique_lock lock(mutex_);
   while (!stop_ && keep_pixels_ && !ahead_.empty()) {
     const std::size_t i = ahead_.front();
