@@ -151,16 +151,16 @@ void SpriteStore::Check(Picture& p) {
 }
 
 void SpriteStore::Worker() {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-  // Below the drawing thread: on a busy machine the window and the first frames come first.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
-#endif
   // The first frames' pictures are decoded (which checks them too) before the others are
-  // checked: the drawing thread waits for them first.
+  // checked: the drawing thread waits for them first, so they go at its priority.
   for (std::size_t k; !stop_ && (k = next_first_++) < first_count_;) {
     std::unique_lock lock(mutex_);
     if (pictures_[order_[k]].state == State::pending) Settle(order_[k], lock);
   }
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // The rest below the drawing thread: on a busy machine the window and the frames come first.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
   for (std::size_t k; !stop_ && (k = next_check_++) < pictures_.size();) Check(pictures_[k]);
   while (!stop_) {
     const std::size_t k = next_++;
