@@ -25,12 +25,6 @@ void overlay_button::create() {
   alpha = 0;
 }
 
-void overlay_button::press() {
-  if (acted_) return;
-  acted_ = true;
-  act();
-}
-
 void overlay_button::draw_gui(Canvas& c) {
   title_style(c, app().pen, x, y + 5, app().interface_text(label_key()), "fnt_titulo", 0.9, 3);
 }

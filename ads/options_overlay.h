@@ -8,20 +8,16 @@ namespace vellaro {
 void open_options_overlay(Runtime& rt);
 
 // One of the three buttons: an invisible touch area 1.2 times as wide as its picture, a label
-// and an action. The action runs once per opening: a second touch before the overlay is armed
-// (a double tap) would open the store page or the share sheet twice.
+// and an action that every touch on it performs, armed or not.
 class overlay_button : public AppObject {
  public:
   void create() override;
   void draw_gui(Canvas& c) override;
-  void press() final;
+  void press() final { act(); }
 
  protected:
   virtual const char* label_key() const = 0;
   virtual void act() = 0;
-
- private:
-  bool acted_ = false;
 };
 
 // Rate us; also carries the overlay's closing rules and arms them after five frames.

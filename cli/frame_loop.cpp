@@ -129,7 +129,9 @@ bool FrameLoop::Step(long frame) {
 }
 
 int FrameLoop::Finish() {
-  p_.storage().RetryUnwritten();  // an answer kept only in memory: one more try as the app ends
+  // An answer kept only in memory: one more try as the app ends, and what it loses is said.
+  for (const std::string& lost : p_.storage().GiveUpUnwritten())
+    OutputError("storage: cannot write " + lost + " as the app ends; the answer kept for this run is lost");
   trace::TraceWriter& tw = p_.trace();
   if (picture_failed_) {
     tw.Flush();

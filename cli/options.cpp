@@ -42,7 +42,8 @@ Exit codes:
   1        no window could be opened
   2        bad command line, script or settings
   3        missing or unreadable asset
-  4        an output (trace, log, shot, drawlist) could not be written
+  4        an output (trace, log, shot, drawlist) could not be written, or the
+           storage's "ry.dat" still could not be written as the run ended
   128+N    signal N stopped the run (the trace is flushed first))";
 
 [[noreturn]] void Bad(const std::string& message) { throw CLI::ValidationError(message); }

@@ -55,6 +55,7 @@ const Item kItems[] = {
 
 void DrawSheet(sdl::SdlBackend& c, const AppData& data, const std::string& code) {
   c.BeginFrame();
+  c.SetTextLanguage(code);
   for (int y = 0; y < kSheetHeight; y += 1080) c.Sprite("fondo_room_menu", 300, y + 540, 1, 1, 1);
   // The screen's edges: whatever crosses these lines does not fit.
   c.Line(0.5, 0, 0.5, kSheetHeight, 1, kGrey, 1);

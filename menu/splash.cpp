@@ -8,6 +8,7 @@ namespace vellaro {
 
 void detect_language(Runtime& rt) {
   app_of(rt).globals.idioma = language_for(rt.platform().phone.OsLanguage());
+  rt.platform().canvas.SetTextLanguage(app_of(rt).globals.idioma);  // every text is shaped in it
 }
 
 void main_portada::create() {

@@ -46,6 +46,10 @@ class Canvas {
                       double alpha) = 0;
   // Draws one text copy.
   virtual void Text(const TextDraw& t) = 0;
+  // The language every later text is shaped in, a two-letter code ("tr", "en"): each font's
+  // forms for that language apply (Turkish keeps the dot of "i" out of the "fi" ligature). A
+  // canvas that does not shape text has nothing to do with it.
+  virtual void SetTextLanguage(const std::string& code) { (void)code; }
   // Draws a line of the given width between two points.
   virtual void Line(double x1, double y1, double x2, double y2, double width, Color c,
                     double alpha) = 0;

@@ -12,4 +12,8 @@ else
   "$root/scripts/build.sh"
 fi
 export SDL_AUDIODRIVER=dummy
+# The tests' scratch files in the build's own folder: two builds' test runs at once (the
+# sanitizer build, a second checkout) never share a scratch path.
+export TMPDIR="$BUILD_DIR/test-tmp"
+rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"

@@ -240,4 +240,41 @@ TEST(AdsE2E, TheServiceServesNonPersonalisedBeforeTheAnswerAndAfterADecline) {
   }
 }
 
+// The banner as drawn over the app. One that finishes loading while the options overlay is
+// open comes up (the first banner failed; its retry, asked for at 963, loads at 993 over the
+// overlay opened at 975) and stays up when the overlay closes; one that loads on the splash
+// (at 63) is hidden by the app until the main menu shows it.
+TEST(AdsE2E, ALoadedBannerComesUpWhereItsScreenShowsBanners) {
+  struct Case {
+    const char* name;
+    const char* ads;
+    std::string script;
+    std::vector<std::pair<int, bool>> banner;  // frame, banner drawn
+  };
+  const Case cases[] = {
+      {"over the overlay", R"({"fail":["banner"]})", "200 ads {\"fail\":[]}\n975 tap 552 48\n1010 back\n",
+       {{970, false}, {990, false}, {1000, true}, {1020, true}}},
+      {"on the splash", "{}", "", {{70, false}, {101, false}, {110, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = fs::temp_directory_path() / "vellaro_ads_e2e_banner";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string script = c.script;
+    for (const auto& [frame, shown] : c.banner)
+      script += std::to_string(frame) + " drawlist " + (dir / (std::to_string(frame) + ".jsonl")).string() + "\n";
+    RunBinary(dir, script, c.ads, "--frames 1030");
+    for (const auto& [frame, shown] : c.banner) {
+      bool drawn = false;
+      std::ifstream in(dir / (std::to_string(frame) + ".jsonl"));
+      std::string line;
+      while (std::getline(in, line))
+        drawn |= json::parse(line).value("text", "").rfind("Test Ad \xC2\xB7 banner", 0) == 0;
+      EXPECT_EQ(drawn, shown) << "frame " << frame;
+    }
+    fs::remove_all(dir);
+  }
+}
+
 }  // namespace

@@ -32,6 +32,7 @@ TEST(StartUp, DetectsTheLanguageAndSetsUpTheDisplay) {
   for (const auto& c : cases) {
     Harness h(c.os);
     EXPECT_EQ(h.g().idioma, c.idioma) << "OsLanguage \"" << c.os << "\"";
+    EXPECT_EQ(h.fp.canvas.text_language, c.idioma) << "texts are shaped in the app's language";
   }
   Harness h;
   for (const char* call : {"SetAppCanvas(false)", "OsLanguage()", "KeepScreenAwake()",

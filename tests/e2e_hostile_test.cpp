@@ -163,7 +163,7 @@ std::string RatePromptYesScript() {
 
 // "ry.dat" that cannot be written: the answer holds for the rest of the run (the next visit finds
 // it), one line says which file, and nothing is made through a link out of the folder.
-TEST_F(Hostile, AnUnwritableRatedMarkerIsKeptForTheRunAndSaidOnce) {
+TEST_F(Hostile, AnUnwritableRatedMarkerIsKeptForTheRunAndItsLossSaidAtTheEnd) {
   struct Case {
     const char* name;
     std::function<void(const fs::path& store)> block;
@@ -184,9 +184,12 @@ TEST_F(Hostile, AnUnwritableRatedMarkerIsKeptForTheRunAndSaidOnce) {
     fs::create_directories(dir / "store");
     c.block(dir / "store");
     const Ran r = Run("--headless --seed 1 --storage store --script s.txt --trace t.jsonl --log log.txt");
-    EXPECT_EQ(r.code, 0) << r.err;
+    // Still in the way as the app ends: the answer is lost, said once more, and the run fails.
+    EXPECT_EQ(r.code, 4) << r.err;
     EXPECT_EQ(r.err, std::string("vellaro: storage: cannot write store/ry.dat (") + c.reason +
-                         "); the answer is kept for this run and written when the app ends if it can be\n");
+                         "); the answer is kept for this run and written when the app ends if it can be\n"
+                         "vellaro: storage: cannot write store/ry.dat (" + c.reason +
+                         ") as the app ends; the answer kept for this run is lost\n");
     std::vector<std::pair<std::string, bool>> storage_calls;
     for (const auto& l : TraceLines(P("t.jsonl")))
       if (l.value("call", "") == "FileExists" || l.value("call", "") == "CreateEmptyFile")
@@ -215,9 +218,12 @@ TEST_F(Hostile, ConflictingModesFullDisksEmptyFoldersAndControlCharacters) {
   }
   fs::copy(src / "content", dir / "euro" / "content", fs::copy_options::recursive);
   std::string texts = Read(dir / "euro" / "content" / "interface_texts.toml");
-  const std::size_t at = texts.find("en = \"Are you in Love?\"");
+  const std::string label = "en = \"Are you in Love?\"";
+  const std::size_t at = texts.find(label);
+  ASSERT_NE(at, std::string::npos) << "interface_texts.toml no longer holds the line " << label
+                                   << " this case puts a character the fonts lack into";
   const std::string euro_line = std::to_string(1 + std::count(texts.begin(), texts.begin() + at, '\n'));
-  texts.replace(at, 23, "en = \"Are you in Love? \u20ac\"");
+  texts.replace(at, label.size(), "en = \"Are you in Love? \u20ac\"");
   Write("euro/content/interface_texts.toml", texts);
   fs::create_directories(dir / "home");
 

@@ -30,6 +30,7 @@ class RecordingCanvas : public Canvas, public Images {
   std::vector<DrawOp> ops;
   std::map<std::string, ImageSize> sizes;  // pictures that exist; default 100 x 100 for any name
   bool any_size = true;
+  std::string text_language;  // the last SetTextLanguage
 
   void Sprite(const std::string& name, double x, double y, double xs, double ys, double a) override {
     DrawOp o;
@@ -42,6 +43,7 @@ class RecordingCanvas : public Canvas, public Images {
     o.alpha = a;
     ops.push_back(o);
   }
+  void SetTextLanguage(const std::string& code) override { text_language = code; }
   void Text(const TextDraw& t) override {
     DrawOp o;
     o.op = "text";

@@ -124,8 +124,9 @@ TEST(OptionsOverlay, ArmedFromTheFifthFrame) {
   }
 }
 
-// A double tap before the overlay is armed acts once per button; each opening starts afresh.
-TEST(OptionsOverlay, OneActionPerButtonPerOpening) {
+// Every touch on a button performs its action: within the first four frames the overlay
+// stays open, from the fifth the same touch also closes it.
+TEST(OptionsOverlay, EveryTouchOnAButtonActsAndAnArmedOneAlsoCloses) {
   const std::string dev = "OpenUrl(\"" + store_developer_page() + "\",\"_blank\",\"resizable=0\")";
   const std::string own = "OpenUrl(\"" + own_details_page() + "\",\"_blank\",\"resizable=0\")";
   const std::string share = "ShareText(\"I found the best love calculator!\\n" + own_details_page() + "\")";
@@ -139,10 +140,11 @@ TEST(OptionsOverlay, OneActionPerButtonPerOpening) {
     bool still_open;
   };
   const Case cases[] = {
-      {{{1, 440}, {2, 440}}, {dev}, true},
-      {{{3, 640}, {4, 640}}, {share}, true},
-      {{{2, 240}, {3, 240}, {4, 240}}, {own}, true},
-      {{{1, 240}, {5, 240}}, {own}, false},  // armed: the second touch only closes
+      {{{1, 440}, {2, 440}}, {dev, dev}, true},  // two quick taps on More Apps
+      {{{3, 640}, {4, 640}}, {share, share}, true},
+      {{{2, 240}, {3, 240}, {4, 240}}, {own, own, own}, true},
+      {{{2, 440}, {8, 440}}, {dev, dev}, false},  // the armed touch acts, then closes
+      {{{1, 240}, {5, 240}}, {own, own}, false},
       {{{2, 440}, {3, 240}, {4, 640}}, {dev, own, share}, true},
   };
   for (const Case& c : cases) {
@@ -162,18 +164,6 @@ TEST(OptionsOverlay, OneActionPerButtonPerOpening) {
     EXPECT_EQ(actions, c.actions) << c.touches.size() << " touches from frame " << c.touches[0].frame;
     EXPECT_EQ(open(h), c.still_open);
   }
-  // Closed by the back key and opened again, the same button acts again.
-  Harness h;
-  ReadyMenu(h);
-  for (int opening = 0; opening < 2; ++opening) {
-    h.Tap(kIconX, kIconY);
-    h.Tap(300, 440);
-    h.Tap(300, 440);
-    h.Back();
-    ASSERT_FALSE(open(h));
-    h.Run(25);  // the menu's input is enabled again after the overlay's closing
-  }
-  EXPECT_EQ(h.fp.services.log.count_of("OpenUrl"), 2u);
 }
 
 TEST(OptionsOverlay, TheBackKeyClosesAtOnceAndDoesNotReachTheScreen) {

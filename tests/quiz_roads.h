@@ -49,6 +49,16 @@ inline void Answer(Harness& h, int opt) {
   h.Tap(x, y);
   h.Run(50);
 }
+// The result of test n played through its ten rounds (option 1 each time), just made: the
+// arriving transition clears for ten more frames.
+inline void ToResultByPlay(Harness& h, int n) {
+  ToRound1(h, n);
+  h.Run(10);
+  for (int r = 1; r < 10; ++r) Answer(h, 1);
+  auto [x, y] = Option(h.rt(), 1);
+  h.Tap(x, y);
+  for (int f = 0; f < 60 && h.rt().screen() != room_resultado; ++f) h.Frame();
+}
 // The option that carries weight w in the current round.
 inline int OptionOfWeight(Harness& h, int w) {
   btn_img_opcion* b[] = {h.rt().first<btn_img_opcion1>(), h.rt().first<btn_img_opcion2>(),

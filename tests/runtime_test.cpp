@@ -66,6 +66,13 @@ class keeper : public Object {
   void create() override { persistent = true; }
 };
 
+// Suspends everything as it is made, as a dialog that opens with its screen does.
+class dialog_on_create : public Object {
+  VELLARO_KIND(dialog_on_create)
+ public:
+  void create() override { rt().SuspendAll(nullptr); }
+};
+
 class RuntimeTest : public ::testing::Test {
  protected:
   void SetUp() override { g_events = &events; }
@@ -368,6 +375,91 @@ TEST_F(RuntimeTest, ACancelledTouchIsNoTapAndTheNextTouchStartsAfresh) {
   rt->RunFrame({{T::down, 12, 10}, {T::up, 12, 10}});
   EXPECT_EQ(Only(".tap").size(), 1u);
   EXPECT_EQ(rt->touch_x(), 12);
+}
+
+// Once an input event asks for a switch or a restart, the frame's later input is dropped:
+// it was meant for the screen that goes. Events before it, and a switch asked for outside the
+// input phase, change nothing.
+TEST_F(RuntimeTest, InputAfterAnEventThatSwitchesOrRestartsIsDropped) {
+  using T = InputEvent::Type;
+  enum Ask { go_to, restart_screen, restart_app, none };
+  struct Case {
+    Ask ask;
+    bool dropped;
+  } cases[] = {{go_to, true}, {restart_screen, true}, {restart_app, true}, {none, false}};
+  for (const Case& c : cases) {
+    events.clear();
+    StartWith([&](Runtime& r, int screen) {
+      auto* p = r.Make<probe>(0, 0, 0);
+      p->name = "screen" + std::to_string(screen);
+      p->on_back = [&c](probe& self) {
+        if (c.ask == go_to) self.rt().GoToScreen(1);
+        if (c.ask == restart_screen) self.rt().RestartScreen();
+        if (c.ask == restart_app) self.rt().RestartApp();
+      };
+    });
+    rt->RunFrame({{T::down, 10, 10}, {T::up, 10, 10}, {T::back}, {T::down, 20, 20}, {T::up, 20, 20},
+                  {T::back}});
+    EXPECT_EQ(Only(".tap").size(), c.dropped ? 1u : 2u) << c.ask;
+    EXPECT_EQ(Only(".back").size(), c.dropped ? 1u : 2u) << c.ask;
+    EXPECT_EQ(rt->touch_x(), c.dropped ? 10 : 20) << c.ask;
+    // The next frame's input is the new screen's, a touch that starts afresh.
+    events.clear();
+    rt->RunFrame({{T::down, 30, 30}, {T::up, 30, 30}});
+    EXPECT_EQ(Only(".tap").size(), 1u) << c.ask;
+  }
+  // A switch asked for by an alarm, before the input phase, leaves the frame's input alone.
+  events.clear();
+  StartWith([](Runtime& r, int) {
+    auto* p = r.Make<probe>(0, 0, 0);
+    p->set_alarm(0, 1);
+    p->on_alarm = [](probe& self, int) { self.rt().GoToScreen(1); };
+  });
+  rt->RunFrame({{T::back}, {T::down, 10, 10}, {T::up, 10, 10}});
+  EXPECT_EQ(Only(".back").size(), 1u);
+  EXPECT_EQ(Only(".tap").size(), 1u);
+}
+
+// A persistent object suspended by an object that a switch or restart removes without its
+// destroy is resumed by that switch; one suspended by an object that stays, or by the new
+// screen as it is made, stays suspended.
+TEST_F(RuntimeTest, ASwitchResumesWhatARemovedObjectSuspended) {
+  enum By { screen_object, persistent_object, new_screen };
+  struct Case {
+    By by;
+    bool restart;
+    bool resumed;
+  } cases[] = {{screen_object, false, true},
+               {screen_object, true, true},
+               {persistent_object, false, false},
+               {new_screen, false, false}};
+  for (const Case& c : cases) {
+    keeper* k = nullptr;
+    probe* suspender = nullptr;
+    StartWith([&](Runtime& r, int screen) {
+      if (screen == 0 && k == nullptr) {  // a restart makes none of these again
+        k = r.Make<keeper>(0, 0, 0);
+        suspender = r.Make<probe>(0, 0, 0);
+        suspender->persistent = c.by == persistent_object;
+        suspender->on_back = [&c](probe& self) {
+          if (c.by != new_screen) self.rt().SuspendAll(&self);
+          if (c.restart) {
+            self.rt().RestartScreen();
+          } else {
+            self.rt().GoToScreen(1);
+          }
+        };
+      } else if (c.by == new_screen) {
+        r.Make<dialog_on_create>(0, 0, 0);
+      }
+    });
+    rt->RunFrame({{InputEvent::Type::back}});
+    ASSERT_EQ(rt->first<keeper>(), k);
+    EXPECT_EQ(k->live(), c.resumed) << c.by << (c.restart ? " restart" : " switch");
+    if (c.by == persistent_object) {
+      EXPECT_TRUE(suspender->live());
+    }
+  }
 }
 
 TEST_F(RuntimeTest, MotionMovesBySpeedAlongDirectionWithYDown) {

@@ -140,6 +140,30 @@ TEST(SdlStorageTest, AnUnwritableMarkerIsKeptSaidOnceAndTriedAgain) {
   }
 }
 
+// The last try as the app ends names what it gives up, with why, and tries nothing after it;
+// with the way clear it writes the file and gives up nothing.
+TEST(SdlStorageTest, TheLastTryNamesWhatItGivesUp) {
+  for (bool cleared : {false, true}) {
+    SCOPED_TRACE(cleared ? "way cleared" : "still a folder");
+    testing::TempDir tmp;
+    const fs::path store = tmp / "store";
+    RecordingLog log;
+    DesktopStorage storage(store.string(), log, [](const std::string&) {});
+    fs::create_directory(store / "ry.dat");
+    EXPECT_FALSE(storage.CreateEmptyFile("ry.dat"));
+    if (cleared) fs::remove(store / "ry.dat");
+    const auto lost = storage.GiveUpUnwritten();
+    if (cleared) {
+      EXPECT_TRUE(lost.empty());
+      EXPECT_TRUE(fs::is_regular_file(store / "ry.dat"));
+    } else {
+      EXPECT_EQ(lost, std::vector<std::string>{(store / "ry.dat").string() + " (Is a directory)"});
+    }
+    EXPECT_TRUE(storage.GiveUpUnwritten().empty());
+    EXPECT_EQ(storage.FileExists("ry.dat"), cleared);
+  }
+}
+
 // A link that stays inside the folder is the file it leads to.
 TEST(SdlStorageTest, ALinkInsideTheFolderCounts) {
   testing::TempDir tmp;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/text/text_renderer.h"
 #include "sdl_test_assets.h"
 
 namespace vellaro::sdl {
@@ -221,6 +222,49 @@ TEST_F(SdlTextTest, FontsHoldEveryAccentedAndTurkishLetter) {
     std::string missing;
     EXPECT_TRUE(backend_->FontCovers(font, letters + "\nAZaz09?!.,:;'\"()-", &missing)) << font << ": " << missing;
   }
+}
+
+// Lato (fnt_texto) joins "fi" into one glyph that has no dot over the i; its Turkish forms
+// leave the ligature out, so Turkish "fişek" keeps the dot.
+TEST_F(SdlTextTest, TurkishFiKeepsTheGlyphOfIWithItsDotAndEnglishKeepsTheLigature) {
+  TextRenderer text(assets_.path());
+  const auto none = text.ShapedGlyphIds("fnt_texto", "fi");
+  ASSERT_EQ(none.size(), 1u) << "the font's standard ligature, taken with no language";
+  text.SetLanguage("tr");
+  const unsigned f = text.ShapedGlyphIds("fnt_texto", "f").at(0), i = text.ShapedGlyphIds("fnt_texto", "i").at(0);
+  EXPECT_EQ(text.ShapedGlyphIds("fnt_texto", "fi"), (std::vector<unsigned>{f, i}))
+      << "the i of Turkish \"fi\" is the dotted i itself";
+  text.SetLanguage("en");
+  EXPECT_EQ(text.ShapedGlyphIds("fnt_texto", "fi"), none) << "English keeps the ligature";
+  // In both fonts Turkish text is drawn in (fnt_chuli never is): each letter of "filizleniyor"
+  // and "fişek" a glyph of its own; English shaped as with no language.
+  for (const char* font : {"fnt_titulo", "fnt_texto"})
+    for (const std::string word : {"filizleniyor", "fişek"}) {
+      text.SetLanguage("");
+      const auto unset = text.ShapedGlyphIds(font, word);
+      text.SetLanguage("tr");
+      EXPECT_EQ(text.ShapedGlyphIds(font, word).size(), word == "fişek" ? 5u : 12u) << font << " " << word;
+      text.SetLanguage("en");
+      EXPECT_EQ(text.ShapedGlyphIds(font, word), unset) << font << " " << word;
+    }
+}
+
+// The language reaches the drawn pixels: "fi" drawn after SetTextLanguage("tr") differs from the
+// English one, while a word with no ligature is drawn the same in both.
+TEST_F(SdlTextTest, TheTextLanguageChangesOnlyWhatTheLanguageShapesDifferently) {
+  auto pixels = [&](const char* language, const char* word) {
+    backend_->BeginFrame();
+    backend_->SetTextLanguage(language);
+    backend_->Text(Copy(word, "fnt_texto", 300, 540, 3, HAlign::center, VAlign::middle));
+    std::vector<int> out;
+    for (int y = 400; y < 680; ++y)
+      for (int x = 150; x < 450; ++x) out.push_back(Ink(backend_->PixelAt(x, y)));
+    return out;
+  };
+  const auto en = pixels("en", "fi"), tr = pixels("tr", "fi");
+  EXPECT_NE(en, tr);
+  EXPECT_EQ(pixels("en", "fi"), en) << "a change back to English draws the ligature again";
+  EXPECT_EQ(pixels("tr", "fa"), pixels("en", "fa"));
 }
 
 TEST_F(SdlTextTest, FontCoversNamesTheCharactersAFontLacks) {

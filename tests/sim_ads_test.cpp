@@ -457,11 +457,17 @@ TEST_F(SimAdsTest, TheBannerLiesAlongTheBottomInTheTextFont) {
   EXPECT_EQ(c.ops.front().x2 - c.ops.front().x1, 600);
 }
 
-TEST_F(SimAdsTest, ABannerHiddenWhileLoadingStaysHiddenOnceLoaded) {
+// A banner comes up when it finishes loading, also one hidden while it loaded; hidden after
+// its load, it stays hidden until shown.
+TEST_F(SimAdsTest, ABannerHiddenWhileLoadingComesUpWhenLoaded) {
   ads.BannerCreate(6, true);
   ads.BannerHide();
-  Run(1, 5);
-  EXPECT_TRUE(notes.Empty());
+  Run(1, 2);
+  EXPECT_THAT(Texts(), IsEmpty()) << "still loading";
+  Run(3, 5);
+  EXPECT_THAT(Texts(), ElementsAre(BannerLabel(false)));
+  ads.BannerHide();
+  Run(6, 40);
   EXPECT_THAT(Texts(), IsEmpty());
   ads.BannerShow();
   EXPECT_THAT(Texts(), ElementsAre(BannerLabel(false)));

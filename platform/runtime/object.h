@@ -74,6 +74,7 @@ class Object {
   long id_ = 0;
   bool alive_ = true;
   bool suspended_ = false;
+  long suspended_by_ = 0;  // id of the object whose handler suspended this one; 0: none
   // Alarms count the alarm phases the object has been live for; an alarm is due when
   // `ticks_` reaches its mark, so suspension freezes it without any bookkeeping.
   long ticks_ = 0;

@@ -30,13 +30,18 @@ void Runtime::Adopt(std::unique_ptr<Object> obj, double x, double y, int depth) 
   o->y = y;
   o->depth = depth;
   objects_.push_back(std::move(obj));
-  o->create();
+  Run(o, [o] { o->create(); });
 }
 
 void Runtime::Destroy(Object* o) {
   if (o == nullptr || !o->alive_) return;
   o->alive_ = false;
-  o->destroy();
+  Run(o, [o] { o->destroy(); });
+}
+
+bool Runtime::Exists(long id) const {
+  return std::any_of(objects_.begin(), objects_.end(),
+                     [id](const std::unique_ptr<Object>& o) { return o->alive_ && o->id_ == id; });
 }
 
 std::vector<Object*> Runtime::LiveSnapshot() const {
@@ -94,7 +99,7 @@ void Runtime::RunFrame(const std::vector<InputEvent>& input) {
         long due = o->alarm_due_[n];
         if (due >= 0 && o->ticks_ >= due) {
           o->alarm_due_[n] = -1;
-          o->alarm(static_cast<int>(n));
+          Run(o, [o, n] { o->alarm(static_cast<int>(n)); });
         }
       }
     }
@@ -103,11 +108,14 @@ void Runtime::RunFrame(const std::vector<InputEvent>& input) {
   // 2. Notifications, in arrival order.
   for (const auto& n : platform_.notifications.Drain()) {
     for (Object* o : LiveSnapshot())
-      if (o->live()) o->notification(n);
+      if (o->live()) Run(o, [o, &n] { o->notification(n); });
   }
 
-  // 3. Input, event by event.
+  // 3. Input, event by event. Once an event asks for a switch or a restart, the frame's later
+  // events were meant for a screen that is going: they are dropped.
+  const long requests_before_input = switch_requests_;
   for (const InputEvent& e : input) {
+    if (switch_requests_ != requests_before_input) break;
     switch (e.type) {
       case InputEvent::Type::down: DispatchTouchDown(e.x, e.y); break;
       case InputEvent::Type::up: DispatchTouchUp(e.x, e.y); break;
@@ -124,7 +132,7 @@ void Runtime::RunFrame(const std::vector<InputEvent>& input) {
 
   // 4. Step.
   for (Object* o : LiveSnapshot())
-    if (o->live()) o->step();
+    if (o->live()) Run(o, [o] { o->step(); });
 
   // 5. Motion.
   for (Object* o : LiveSnapshot()) {
@@ -150,7 +158,7 @@ void Runtime::RunFrame(const std::vector<InputEvent>& input) {
                                  std::clamp(o->alpha, 0.0, 1.0));
   }
   for (Object* o : order)
-    if (o->live()) o->draw_gui(platform_.canvas);
+    if (o->live()) Run(o, [this, o] { o->draw_gui(platform_.canvas); });
 
   // 8. Free the dead; 9. carry out a pending switch.
   FreeDead();
@@ -173,9 +181,9 @@ void Runtime::DispatchTouchDown(double px, double py) {
                    [](const Object* a, const Object* b) { return a->depth > b->depth; });
   std::reverse(hit.begin(), hit.end());
   for (Object* o : hit)
-    if (o->live()) o->press();
+    if (o->live()) Run(o, [o] { o->press(); });
   for (Object* o : snap)
-    if (o->live()) o->press_anywhere();
+    if (o->live()) Run(o, [o] { o->press_anywhere(); });
 }
 
 void Runtime::DispatchTouchUp(double px, double py) {
@@ -191,13 +199,13 @@ void Runtime::DispatchTouchUp(double px, double py) {
     if (std::find(touch_.live_at_down.begin(), touch_.live_at_down.end(), o->id_) ==
         touch_.live_at_down.end())
       continue;
-    o->tap_anywhere();
+    Run(o, [o] { o->tap_anywhere(); });
   }
 }
 
 void Runtime::DispatchBack() {
   for (Object* o : LiveSnapshot())
-    if (o->live()) o->back();
+    if (o->live()) Run(o, [o] { o->back(); });
 }
 
 void Runtime::FreeDead() {
@@ -207,17 +215,23 @@ void Runtime::FreeDead() {
 void Runtime::GoToScreen(int screen) {
   platform_.trace.Call("GoToScreen", {screen_name(screen)});
   pending_switch_ = screen;
+  ++switch_requests_;
 }
 
 void Runtime::RestartScreen() {
   platform_.trace.Call("RestartScreen", nlohmann::json::array());
   pending_switch_ = screen_;
+  ++switch_requests_;
 }
 
 void Runtime::SuspendAll(Object* spared) {
   platform_.trace.Call("SuspendAll", {spared != nullptr});
-  for (const auto& o : objects_)
-    if (o->alive_ && o.get() != spared) o->suspended_ = true;
+  const long by = running_ != nullptr ? running_->id_ : 0;
+  for (const auto& o : objects_) {
+    if (!o->alive_ || o.get() == spared || o->suspended_) continue;
+    o->suspended_ = true;
+    o->suspended_by_ = by;
+  }
 }
 
 void Runtime::ResumeKindNamed(const char* kind, const std::function<bool(Object*)>& match) {
@@ -235,6 +249,7 @@ void Runtime::ResumeAll() {
 void Runtime::RestartApp() {
   platform_.trace.Call("RestartApp", nlohmann::json::array());
   pending_restart_app_ = true;
+  ++switch_requests_;
 }
 
 void Runtime::EndApp() {
@@ -259,6 +274,10 @@ void Runtime::CarryOutSwitch() {
   pending_switch_ = -1;
   // Leaving a screen removes its objects without their destroy handlers.
   std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->persistent; });
+  // What such an object suspended has no one left to resume it (the options overlay, gone
+  // without its destroy, held a transition): the switch resumes it.
+  for (const auto& o : objects_)
+    if (o->suspended_ && o->suspended_by_ != 0 && !Exists(o->suspended_by_)) o->suspended_ = false;
   platform_.trace.Switch(screen_name(target));
   MakeScreen(target);
 }

@@ -115,6 +115,19 @@ class Runtime {
   void DispatchTouchDown(double px, double py);
   void DispatchTouchUp(double px, double py);
   void DispatchBack();
+  // Runs one handler of `o`, known meanwhile as the object whose handler runs (the one a
+  // SuspendAll inside it is charged to).
+  template <class F>
+  void Run(Object* o, F&& handler) {
+    struct Restore {
+      Object*& running;
+      Object* outer;
+      ~Restore() { running = outer; }
+    } restore{running_, running_};
+    running_ = o;
+    handler();
+  }
+  bool Exists(long id) const;
   void FreeDead();
   void CarryOutSwitch();
   void MakeScreen(int screen);
@@ -129,6 +142,8 @@ class Runtime {
   bool end_requested_ = false;
   int pending_switch_ = -1;
   bool pending_restart_app_ = false;
+  long switch_requests_ = 0;  // switches and restarts asked for so far: input stops at one
+  Object* running_ = nullptr;  // the object whose handler runs now
   double touch_x_ = 0, touch_y_ = 0;
   void* user_ = nullptr;
 

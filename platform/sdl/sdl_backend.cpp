@@ -213,6 +213,13 @@ void SdlBackend::Impl::TextNow(const TextDraw& t) {
   runs->Add(t);
 }
 
+void SdlBackend::SetTextLanguage(const std::string& code) {
+  impl_->FlushDrawing();  // what was drawn before is shaped as it was
+  impl_->runs->Forget();
+  impl_->text->SetLanguage(code);
+  impl_->draw_whole = true;  // the same calls may now shape otherwise
+}
+
 void SdlBackend::TextUncached(const TextDraw& t) {
   impl_->FlushDrawing();
   impl_->draw_whole = true;  // drawn outside the list

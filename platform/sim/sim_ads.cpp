@@ -68,9 +68,12 @@ void SimAds::BannerCreate(int /*size*/, bool /*bottom*/) {
     answers_.Schedule(settings_.delay, Note("BannerLoadFailed"));
   } else {
     // What is served is decided when it loads: a banner asked for before the consent answer
-    // is known stays non-personalised until it is created anew.
+    // is known stays non-personalised until it is created anew. A banner that finishes
+    // loading comes up, also one hidden while it loaded (the options overlay opened
+    // meanwhile); where its screen shows none, the app hides it on the load's notice.
     answers_.Schedule(settings_.delay, Note("BannerLoaded"), [this] {
       banner_loaded_ = true;
+      banner_hidden_ = false;
       banner_personalised_ = ServesPersonalised();
     });
   }

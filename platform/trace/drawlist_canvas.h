@@ -24,6 +24,7 @@ class DrawlistCanvas : public Canvas {
   void Sprite(const std::string& name, double x, double y, double xscale, double yscale,
               double alpha) override;
   void Text(const TextDraw& t) override;
+  void SetTextLanguage(const std::string& code) override { inner_.SetTextLanguage(code); }
   void Line(double x1, double y1, double x2, double y2, double width, Color c,
             double alpha) override;
   void Rect(double x1, double y1, double x2, double y2, Color c, double alpha) override;

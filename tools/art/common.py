@@ -6,12 +6,16 @@ are stacked with `over`. Nothing reads the clock or an unseeded random
 source, so a run gives the same bytes every time.
 """
 
+import io
 import math
 import os
 import re
+import subprocess
 from functools import lru_cache
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
+
+import marks
 
 # Supersampling factor for drawn shapes.
 SS = 4
@@ -308,8 +312,9 @@ def emoji(codepoints):
     if im.getbbox() is None:
         raise ArtError(f"the emoji font draws nothing for {codepoints}")
     # Pillow blends colour glyphs into the (transparent black) canvas, which
-    # leaves premultiplied colour; read the bytes back as such.
-    return Image.frombytes("RGBa", im.size, im.tobytes()).convert("RGBA")
+    # leaves premultiplied colour; read the bytes back as such. The glyph's edge dust and
+    # specks go before anything scales them into visible dots.
+    return marks.clean(Image.frombytes("RGBa", im.size, im.tobytes()).convert("RGBA"))
 
 
 def emoji_fitted(codepoints, scale):
@@ -335,15 +340,33 @@ def text_layer(size, text, fnt, pos, fill=WHITE, stroke=0, stroke_fill=CRIMSON, 
 
 # ---------------------------------------------------------------- output
 
-def save_png(img, path, quantize=False, colors=256):
-    """Write an optimised PNG without metadata; optionally as a palette image.
+# pngquant maps every pixel to its nearest palette colour (--nofs): error diffusion scatters
+# dots of the picture's colours over smooth backgrounds, which show on a phone. One thread,
+# so its choices cannot depend on timing.
+PNGQUANT = ["pngquant", "--nofs", "--speed", "3", "--strip"]
 
-    Quantising keeps alpha (libimagequant builds an RGBA palette).
-    """
+
+def quantised(img, colors=256):
+    """The PNG bytes of `img` as a palette image with alpha, at most `colors` colours."""
+    raw = io.BytesIO()
+    img.convert("RGBA").save(raw, format="PNG", compress_level=1)
+    try:
+        done = subprocess.run(PNGQUANT + [str(colors), "-"], input=raw.getvalue(), capture_output=True, check=True,
+                              env=dict(os.environ, OMP_NUM_THREADS="1"))
+    except FileNotFoundError:
+        raise ArtError("pngquant is missing (apt-get install -y pngquant)") from None
+    except subprocess.CalledProcessError as e:
+        raise ArtError(f"pngquant failed: {e.stderr.decode(errors='replace').strip()}") from None
+    return done.stdout
+
+
+def save_png(img, path, quantize=False, colors=256):
+    """Write an optimised PNG without metadata; optionally as a palette image (alpha kept)."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     if quantize:
-        img = img.convert("RGBA").quantize(colors=colors, method=Image.Quantize.LIBIMAGEQUANT,
-                                           dither=Image.Dither.FLOYDSTEINBERG)
+        with open(path, "wb") as fh:
+            fh.write(quantised(img, colors))
+        return path
     img.info.clear()
     img.save(path, format="PNG", optimize=True)
     return path

@@ -101,8 +101,10 @@ def run(a):
 
     pictures = {}
     card_images = {}
+    layer_faults = []
     for (t, n), pic in sorted(plan.items()):
-        card_images[(t, n)] = cards.make_card(t, n, pic.emoji, pic.cover, pic.second, pic.recolour)
+        card_images[(t, n)] = cards.make_card(t, n, pic.emoji, pic.cover, pic.second, pic.recolour,
+                                              layer_faults)
         pictures[f"spr_test{t}_img{n}"] = card_images[(t, n)]
     pictures.update(hearts.make_all())
     pictures.update(thermo.make_all())
@@ -125,6 +127,7 @@ def run(a):
         save_png(sheet, os.path.join(a.docs, f"contact_test{t}.png"), quantize=True)
 
     faults, total = selfcheck.check(a.assets, a.docs)
+    faults = layer_faults + faults
     diff = app_round_table_differs(a.assets, rounds)
     if diff:
         faults.append(diff)

@@ -12,6 +12,8 @@ import subprocess
 
 from PIL import Image
 
+import cards
+import marks
 import thermo
 from common import picture_path, sound_path
 
@@ -53,6 +55,28 @@ def _lum(p):
     return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]
 
 
+# Marks named one by one per card; the rest are counted.
+MARKS_NAMED = 4
+
+
+def band_faults(name, im, test, picture):
+    """Faults of card `name` (its image `im`) for anything in its border band: each stray mark
+    on its own, and the drawing that reaches the band, with where they are."""
+    found = marks.band_faults(im, cards.card_base(*cards.pastel_for(test, picture)), cards.RADIUS)
+    apart = [(x, y, area) for kind, x, y, area in found if kind == "mark"]
+    out = [f"{name}: a mark in the border band apart from the picture, at ({x}, {y}), {area} px"
+           for x, y, area in apart[:MARKS_NAMED]]
+    if len(apart) > MARKS_NAMED:
+        out.append(f"{name}: and {len(apart) - MARKS_NAMED} more mark(s) in the border band")
+    reach = [(x, y) for kind, x, y, _ in found if kind == "drawing"]
+    if reach:
+        xs, ys = [x for x, _ in reach], [y for _, y in reach]
+        out.append(f"{name}: the drawing reaches the border band ({marks.BAND[0]}-{marks.BAND[1]} px "
+                   f"inside the edge) at {len(reach)} place(s) within x {min(xs)}-{max(xs)}, "
+                   f"y {min(ys)}-{max(ys)}")
+    return out
+
+
 def check(assets, docs):
     faults = []
     images = {}
@@ -87,6 +111,7 @@ def check(assets, docs):
                 faults.append(f"spr_test{t}_img{n}.png: corners should be transparent (rounded card)")
             if im.getpixel((80, 4))[3] < 250:
                 faults.append(f"spr_test{t}_img{n}.png: card body not opaque")
+            faults.extend(band_faults(f"spr_test{t}_img{n}.png", im, t, n))
 
     # Every option picture is a picture of its own: a file written twice shows one test
     # borrowing another's round.

@@ -14,8 +14,8 @@ from common import ArtError  # noqa: E402
 
 PLAN = os.path.join(HERE, "pictures.toml")
 # The entry the cases rewrite: test 2 picture 20.
-LINE = 'img20 = { emoji = "1F386", label = "kiss under fireworks", cover = "front", ' \
-       'second = "1F469-200D-2764-FE0F-200D-1F48B-200D-1F468" }'
+LINE = 'img20 = { emoji = "1F469-200D-2764-FE0F-200D-1F48B-200D-1F468", label = "kiss under fireworks", ' \
+       'cover = "fireworks" }'
 
 
 class PlanEntries(unittest.TestCase):
@@ -31,18 +31,19 @@ class PlanEntries(unittest.TestCase):
 
     def test_the_plan_as_committed_loads_with_its_second_emoji_and_recolour(self):
         plan, _ = self.load_with(LINE)
-        self.assertEqual(plan[(2, 20)].second, "1F469-200D-2764-FE0F-200D-1F48B-200D-1F468")
+        self.assertEqual(plan[(2, 20)].cover, "fireworks")
+        self.assertEqual(plan[(4, 18)].second, "270A")
         self.assertIsNotNone(plan[(3, 3)].recolour)
 
     def test_bad_entries_are_named(self):
         cases = [
-            ('img20 = { emoji = "1F386", label = "x", cover = "front" }', "second is given with"),
+            ('img20 = { emoji = "1F386", label = "x", cover = "held" }', "second is given with"),
             ('img20 = { emoji = "1F386", label = "x", cover = "sparkles", second = "1F48F" }',
              "second is given with"),
             ('img20 = { emoji = "1F386", label = "x", second = "1F48F" }', "second is given with"),
-            ('img20 = { emoji = "1F386", label = "x", cover = "front", second = "1F600-1F600" }',
+            ('img20 = { emoji = "1F386", label = "x", cover = "held", second = "1F600-1F600" }',
              "second: the emoji font has no single glyph"),
-            ('img20 = { emoji = "1F386", label = "x", cover = "front", second = 7 }',
+            ('img20 = { emoji = "1F386", label = "x", cover = "held", second = 7 }',
              "second must be a string"),
             ('img20 = { emoji = "1F386", label = "x", recolour = [10, 20] }', "recolour must be"),
             ('img20 = { emoji = "1F386", label = "x", recolour = [10, 400, 90] }', "recolour must be"),

@@ -16,10 +16,12 @@ line break. Every other text is one string.
 
 Line breaks are also checked against the language's lists in
 tools/content/breaks/<code>.toml (the code is taken from the file name
-tests_<code>.toml): a line of a question or band name never ends with one of
-its `line_end_words` (articles, clitic pronouns, prepositions: words that lean
-on what follows), and no text splits one of its `fixed_phrases` across a line
-break. A phrase word ending in "*" stands for any word starting so ("havai
+tests_<code>.toml): no line of any text (instructions, questions, band names,
+paragraphs) ends with one of its `line_end_words` (articles, clitic pronouns,
+prepositions: words that lean on what follows) unless the line ends with one
+of its `allowed_line_ends` (a listed word used as a pronoun or particle:
+"moved in", "cada uma"), and no text splits one of its `fixed_phrases` across
+a line break. A phrase word ending in "*" stands for any word starting so ("havai
 fişek*" covers "havai fişeklerden"). A line that ends in punctuation closes a
 clause and is never a dangling end. A language that sets a space before some
 marks (French: ? ! : ;) lists them in `no_break_space_before`; the space there
@@ -35,7 +37,8 @@ import tomllib
 
 EXTRA_LETTERS = set("¿¡´’ÀÂÇÈÉÊÖàáâãçèéêìíîòóôõöùúûüğİıŞş\u00a0")
 BREAKS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "breaks")
-BREAK_KEYS = ("line_end_words", "fixed_phrases", "no_break_space_before")
+BREAK_KEYS = ("line_end_words", "fixed_phrases", "allowed_line_ends", "no_break_space_before")
+PHRASE_KEYS = ("fixed_phrases", "allowed_line_ends")
 TESTS = ("test1", "test2", "test3", "test4")
 QUESTIONS = 10
 BANDS = 4
@@ -53,6 +56,7 @@ class BreakLists:
         self.path = path
         self.line_end_words = set()
         self.phrases = []          # (phrase as written, compiled pattern)
+        self.allowed_ends = []     # compiled patterns matching a line that ends with the phrase
         self.nbsp_before = ""      # marks whose space before them must not break
         self.problems = []
         try:
@@ -71,8 +75,8 @@ class BreakLists:
             self.nbsp_before = marks
         else:
             self.problems.append(f"{path}: no_break_space_before must be a text of punctuation marks")
-        for key in BREAK_KEYS[:2]:
-            value = data.get(key)
+        for key in ("line_end_words",) + PHRASE_KEYS:
+            value = data.get(key, [] if key == "allowed_line_ends" else None)
             if not (isinstance(value, list) and all(isinstance(v, str) for v in value)):
                 self.problems.append(f"{path}: {key} must be a list of texts")
                 continue
@@ -91,7 +95,16 @@ class BreakLists:
                         self.problems.append(f"{path}: {key} entry {n} {entry!r} must be two or more words "
                                              "apart by single blanks, with \"*\" only at its end")
                         continue
-                    self.phrases.append((entry, phrase_pattern(entry)))
+                    if key == "fixed_phrases":
+                        self.phrases.append((entry, phrase_pattern(entry)))
+                    else:
+                        self.allowed_ends.append((n, entry, re.compile(
+                            phrase_pattern(entry).pattern + r"$", re.IGNORECASE)))
+        for n, entry, _ in self.allowed_ends:
+            if entry.split()[-1].lower() not in self.line_end_words:
+                self.problems.append(f"{path}: allowed_line_ends entry {n} {entry!r} does not end with "
+                                     "one of the line_end_words, so it allows nothing")
+        self.allowed_ends = [pattern for _, _, pattern in self.allowed_ends]
 
 
 def phrase_pattern(phrase):
@@ -120,12 +133,13 @@ class Checker:
         self.breaches.append(f"{self.path}: {test}: {item}: {what}")
 
     def line_ends(self, test, item, text):
-        """A line of a question or band name never ends with a word that leans on the next."""
+        """No line ends with a word that leans on the next, outside the allowed line ends."""
         if self.breaks is None:
             return
         for n, line in enumerate(text.split("\n"), 1):
             last = LAST_WORD.search(line.rstrip())
-            if last and last.group(1).lower() in self.breaks.line_end_words:
+            if last and last.group(1).lower() in self.breaks.line_end_words and \
+                    not any(p.search(line.rstrip()) for p in self.breaks.allowed_ends):
                 self.breach(test, item, f"line {n} ends with {last.group(1)!r}, "
                                         f"which never ends a line: {line!r}")
 
@@ -178,6 +192,7 @@ class Checker:
     def long_text(self, test, item, text):
         self.characters(test, item, text)
         self.spaces(test, item, text)
+        self.line_ends(test, item, text)
         self.phrases(test, item, text)
         lines = text.split("\n")
         lo, hi = LONG_LINES

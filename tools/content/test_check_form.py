@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks of the content form check: a clean file passes, and each kind of line-break
-breach is caught and named with file, test, item and line; the shipped lists catch the
-breaks the reviewers reported; broken lists and badly named files are named."""
+breach is caught and named with file, test, item and line, in every kind of text; the
+shipped lists catch the breaks the reviewers reported and keep their allowed line ends; broken lists and badly named files are named."""
 
 import json
 import os
@@ -14,8 +14,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CHECK = os.path.join(HERE, "check_form.py")
 FIXTURE_BREAKS = os.path.join(HERE, "fixtures", "breaks")
 
-LONG = "a\nb\nc\nd\n\ne\nf\ng\nh"          # 9 lines in two paragraphs
-PIECES = ["a\nb\nc\nd\n\n", "e\nf\ng\nh"]  # the same, stored as two pieces
+LONG = "k\nb\nc\nd\n\ne\nf\ng\nh"          # 9 lines in two paragraphs
+PIECES = ["k\nb\nc\nd\n\n", "e\nf\ng\nh"]  # the same, stored as two pieces
 
 
 def content():
@@ -79,10 +79,16 @@ class CheckFormTest(unittest.TestCase):
              "test3: question 1: line 2 ends with 'HIM'"),
             (paragraph(3, 2, "a\nyour secret\nweapon\nd\n\ne\nf\ng\nh"),
              "test3: band 2 paragraph: lines 2 and 3 split the fixed phrase 'secret weapon'"),
-            (paragraph(4, 4, "a\nb\nc\nd\n\nhavai\nfişeklerden\ng\nh"),
+            (paragraph(4, 4, "k\nb\nc\nd\n\nhavai\nfişeklerden\ng\nh"),
              "test4: band 4 paragraph: lines 6 and 7 split the fixed phrase 'havai fişek*'"),
             (question(4, 10, "Which one\nreally ?"),
              "test4: question 10: line 2 has an ordinary space before '?'"),
+            (paragraph(2, 1, "k\nb\nc\nwait for him\n\ne\nf\ng\nh"),  # a text of two pieces
+             "test2: band 1 paragraph: line 4 ends with 'him'"),
+            (paragraph(4, 3, "k\nb\nc\nd\n\ne\nf\ng\nlean on him"),
+             "test4: band 3 paragraph: line 9 ends with 'him'"),
+            (lambda c: c["test3"].__setitem__("instructions", "k\nb\nc\nd\n\nask him\nf\ng\nh"),
+             "test3: instructions: line 6 ends with 'him'"),
         ]
         for mutate, expected in cases:
             with self.subTest(expected=expected):
@@ -100,6 +106,7 @@ class CheckFormTest(unittest.TestCase):
         c["test3"]["questions"][1] = "Secret\nweaponry?"             # no stem: not the phrase
         c["test3"]["questions"][2] = "Which one\nreally\u00a0?"      # the no-break space
         c["test4"]["bands"][0]["paragraph"] = "havai fişeklerden\nb\nc\nd\n\ne\nf\ng\nh"
+        c["test4"]["bands"][1]["paragraph"] = "k\nb\nc\nd\n\nstay with him\nf\ng\nh"  # allowed end
         rc, out, _ = self.run_check(c)
         self.assertEqual(rc, 0, out)
 
@@ -121,17 +128,50 @@ class CheckFormTest(unittest.TestCase):
                 self.assertIn(f"{path}: test1: question 5: ", out)
                 self.assertIn(expected, out)
 
+    def test_shipped_lists_catch_breaks_in_paragraphs_and_keep_their_exceptions(self):
+        cases = [
+            ("fr", "k\nb\nc\nIl te fait sourire et tu\n\npenses à lui\nf\ng\nh", "line 4 ends with 'tu'"),
+            ("it", "k\nb\nc\nd\n\ntieni il tuo fuoco sotto\ncontrollo.\ng\nh", "line 6 ends with 'sotto'"),
+            ("it", "k\nb\nLui è nei tuoi\npensieri.\n\ne\nf\ng\nh", "line 3 ends with 'tuoi'"),
+            ("pt", "k\nb\nc\nas outras mulheres nem\n\npassam\nf\ng\nh", "line 4 ends with 'nem'"),
+            ("tr", "Kalbin hâlâ özgür bir\nkuş gibi uçuyor.\nc\nd\n\ne\nf\ng\nh", "line 1 ends with 'bir'"),
+            ("tr", "k\nb\nhavai fişeklerden daha\nönemli.\n\ne\nf\ng\nh", "line 3 ends with 'daha'"),
+            ("en", "k\nb\nc\nd\n\nHis phone buzzes late\nat night.\ng\nh", "lines 6 and 7 split the fixed phrase 'late at night'"),
+        ]
+        for code, paragraph, expected in cases:
+            with self.subTest(code=code, expected=expected):
+                c = content()
+                c["test3"]["bands"][1]["paragraph"] = paragraph
+                rc, out, path = self.run_check(c, code=code, breaks=None)
+                self.assertEqual(rc, 1, out)
+                self.assertIn(f"{path}: test3: band 2 paragraph: {expected}", out)
+        allowed = {
+            "en": "but love hasn't moved in\nfor good.",
+            "fr": "Tu as confiance en lui\net en toi.",
+            "pt": "Dez rodadas, cada uma\ncom quatro imagens.",
+            "tr": "Arada bir\nonu şaşırt.",
+        }
+        for code, lines in allowed.items():
+            with self.subTest(code=code, allowed=lines):
+                c = content()
+                c["test3"]["bands"][1]["paragraph"] = lines + "\nc\nd\n\ne\nf\ng\nh"
+                rc, out, _ = self.run_check(c, code=code, breaks=None)
+                self.assertEqual(rc, 0, out)
+
     def test_broken_lists_and_names_are_named(self):
         broken = os.path.join(self.dir.name, "broken")
         os.makedirs(broken)
         with open(os.path.join(broken, "en.toml"), "w", encoding="utf-8") as fh:
-            fh.write('line_end_words = "the"\nfixed_phrases = ["alone", "a b"]\nextra = 1\n')
+            fh.write('line_end_words = "the"\nfixed_phrases = ["alone", "a b"]\nextra = 1\n'
+                     'allowed_line_ends = ["moved in"]\n')
         rc, out, _ = self.run_check(content(), breaks=broken)
         self.assertEqual(rc, 1, out)
         lists = os.path.join(broken, "en.toml")
         self.assertIn(f"{lists}: line_end_words must be a list of texts", out)
         self.assertIn(f"{lists}: fixed_phrases entry 1 'alone' must be two or more words", out)
         self.assertIn(f"{lists}: unexpected key 'extra'", out)
+        self.assertIn(f"{lists}: allowed_line_ends entry 1 'moved in' does not end with one of the "
+                      "line_end_words", out)
 
         rc, out, _ = self.run_check(content(), code="xx", breaks=broken)
         self.assertEqual(rc, 1, out)

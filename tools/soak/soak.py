@@ -65,11 +65,22 @@ MOVE_ON_Y = (920, 975)
 BETWEEN_BUTTONS = ((80, 260), (592, 600))
 # The warm-up: one whole test of each, in order, right after the splash; memory is judged after.
 WARM_UP_TESTS = [1, 2, 3, 4]
-# Progress, judged on runs of at least PROGRESS_MIN_FRAMES: every screen is switched to, and
-# every whole stretch of PROGRESS_WINDOW frames holds at least one completed test (a test takes
-# about 1,000 frames of the script's play; a run stuck on one screen completes none).
-PROGRESS_MIN_FRAMES = 3000
+# Progress. The warm-up plays its first test from frame 126 with no chaos in between: by the
+# script's longest pauses the round screen is reached near frame 230, its fifth round near 610
+# and the result near 980 (1,000 frames of runs played: 860 to 915). So each milestone below
+# (by frame, screen, switches to it) holds on every run that lasts that long, and after them
+# every whole stretch of PROGRESS_WINDOW frames holds at least one completed test (a run stuck
+# on one screen completes none).
+PROGRESS_MILESTONES = [(1000, "room_menu", 1), (1000, "room_menu_tests", 1), (1000, "room_instrucciones", 1),
+                       (1000, "room_test", 5), (1200, "room_resultado", 1), (4500, "room_resultado", 4)]
 PROGRESS_WINDOW = 20000
+# One state entry every STATE_EVERY frames: a trace with fewer than the frames ask for has lost
+# them, and with them every check that reads them.
+STATE_EVERY = 250
+# The app gets this long, and this long again for every FRAMES_PER_S_FLOOR frames, before it is
+# stopped as hanging (the sanitizer build plays about 750 frames a second, the Release build 1,100).
+TIME_LIMIT_BASE_S = 60
+FRAMES_PER_S_FLOOR = 100
 
 NOTIFICATION_KINDS = [
     "AdsInitialized", "ConsentInfoUpdated", "ConsentInfoUpdateFailed", "ConsentFormLoaded",
@@ -263,8 +274,9 @@ def read_rss(path):
 
 
 class Check:
-    def __init__(self, min_warm_up_frames=WARM_UP_FRAMES):
+    def __init__(self, min_warm_up_frames=WARM_UP_FRAMES, state_every=STATE_EVERY):
         self.min_warm_up_frames = min_warm_up_frames
+        self.state_every = state_every
         self.problems = []
         self.problem_count = 0
         self.states = 0
@@ -280,8 +292,11 @@ class Check:
         self.ended_by_app = None
         self.misplaced = {}
         self.result_frames = []  # arrivals on room_resultado
+        self.switch_frames = {s: [] for s in SCREENS}
         self.rated_frame = None  # the rate prompt's Yes wrote "ry.dat" (CreateEmptyFile answered true)
         self.rated_failed = None  # CreateEmptyFile("ry.dat") answered false
+        self.lookup_due = None  # a visit to the test selection after Yes, not yet looked up
+        self.lookups_after_yes = 0
 
     def problem(self, frame, text):
         self.problem_count += 1
@@ -366,6 +381,8 @@ class Check:
                     self.problem(0, f"trace line {number} is not JSON")
                     continue
                 frame = e.get("frame", 0)
+                if self.lookup_due is not None and (frame > self.lookup_due or "switch" in e):
+                    self.missed_lookup()
                 self.last_frame = max(self.last_frame, frame)
                 if "state" in e:
                     self.state(frame, e["state"])
@@ -375,7 +392,10 @@ class Check:
                         self.problem(frame, f"switch to {target!r}, not one of the six")
                     else:
                         self.switches[target] += 1
+                        self.switch_frames[target].append(frame)
                         self.switch(target)
+                        if target == "room_menu_tests" and self.rated_frame is not None:
+                            self.lookup_due = frame  # its entry asks for the marker
                         if target == "room_resultado":
                             self.tests_completed += 1
                             self.result_frames.append(frame)
@@ -385,17 +405,29 @@ class Check:
                     self.ended_by_app = frame
                 elif e.get("call") in ("CreateEmptyFile", "FileExists") and e.get("args") == ["ry.dat"]:
                     self.marker(frame, e["call"], e.get("result"))
+        if self.lookup_due is not None:
+            self.missed_lookup()
+
+    def missed_lookup(self):
+        self.problem(self.lookup_due, 'the test selection was entered after the rate prompt\'s Yes '
+                                      'without looking "ry.dat" up')
+        self.lookup_due = None
 
     def marker(self, frame, call, result):
-        """After the rate prompt's Yes has written "ry.dat", the app must find it from then on."""
+        """After the rate prompt's Yes has written "ry.dat", the app must look for it on every
+        later visit to the test selection and find it."""
         if call == "CreateEmptyFile":
             if result is True:
                 self.rated_frame = self.rated_frame or frame
             else:
                 self.rated_failed = frame
                 self.problem(frame, 'the rate prompt\'s Yes could not write "ry.dat"')
-        elif self.rated_frame is not None and result is not True:
-            self.problem(frame, f'"ry.dat" was written at frame {self.rated_frame} but is not found')
+        elif self.rated_frame is not None:
+            if result is not True:
+                self.problem(frame, f'"ry.dat" was written at frame {self.rated_frame} but is not found')
+            if self.lookup_due is not None:
+                self.lookups_after_yes += 1
+                self.lookup_due = None
 
     def storage(self, folder):
         """The marker the trace says was written is in the storage folder after the run."""
@@ -403,14 +435,14 @@ class Check:
             self.problem(self.last_frame, f'"ry.dat" was written at frame {self.rated_frame} but is not in {folder}')
 
     def progress(self, frames):
-        """A run that never leaves a screen keeps every invariant: it must also get somewhere."""
-        if frames < PROGRESS_MIN_FRAMES:
-            return
-        for screen in SCREENS[1:]:
-            if not self.switches[screen]:
-                self.problem(self.last_frame, f"{screen} was never switched to")
-        if not self.result_frames:
-            self.problem(self.last_frame, "no test was completed")
+        """A run that never leaves a screen keeps every invariant: it must also get somewhere,
+        from its first thousand frames on."""
+        for by, screen, n in PROGRESS_MILESTONES:
+            if frames < by:
+                continue
+            got = sum(f <= by for f in self.switch_frames[screen])
+            if got < n:
+                self.problem(by, f"{screen} was switched to {got} times by frame {by} (the script's road reaches it {n} times)")
         for start in range(0, frames - PROGRESS_WINDOW + 1, PROGRESS_WINDOW):
             if not any(start <= f < start + PROGRESS_WINDOW for f in self.result_frames):
                 self.problem(start + PROGRESS_WINDOW, f"no test was completed in frames {start}-{start + PROGRESS_WINDOW}")
@@ -439,6 +471,13 @@ class Check:
             self.problem(self.last_frame, f"RSS grew {growth} kB after warm-up (limit {limit_kb} kB)")
         return max(first), max(later), growth
 
+    def state_entries(self, frames):
+        """The script asks for a state entry every state_every frames."""
+        want = frames // self.state_every
+        if self.states < want:
+            self.problem(self.last_frame, f"{self.states} state entries checked in {frames} frames; "
+                                          f"one every {self.state_every} frames gives {want}")
+
     def report(self, frames, rss):
         out = [f"frames run: {self.last_frame} of {frames}; state entries checked: {self.states}",
                f"tests completed (arrivals on room_resultado): {self.tests_completed}",
@@ -459,8 +498,10 @@ class Check:
         if not any(self.switches[s] for s in SCREENS[1:]):
             self.problem(self.last_frame, "no screen was ever switched to")
         self.progress(frames)
+        self.state_entries(frames)
         if self.rated_frame is not None:
-            out.append(f'rate prompt: Yes wrote "ry.dat" at frame {self.rated_frame}, found on every visit after')
+            out.append(f'rate prompt: Yes wrote "ry.dat" at frame {self.rated_frame}, looked up and found on '
+                       f'all {self.lookups_after_yes} visits to the test selection after')
         elif self.rated_failed is None:
             out.append("rate prompt: not answered Yes in this run")
         out += [f"PROBLEM {p}" for p in self.problems]
@@ -484,10 +525,20 @@ def run(args):
     cmd = [args.bin, "--headless", "--frames", str(args.frames), "--seed", str(args.seed),
            "--lang", lang, "--script", script, "--trace", trace, "--storage", storage,
            "--log", os.path.join(args.out, "log.txt")]
+    limit_s = args.time_limit_s
+    if limit_s is None:
+        limit_s = TIME_LIMIT_BASE_S + args.frames / FRAMES_PER_S_FLOOR
     start = time.monotonic()
-    proc = subprocess.Popen(cmd, stderr=open(os.path.join(args.out, "stderr.txt"), "w"))
+    timed_out = False
+    with open(os.path.join(args.out, "stderr.txt"), "w") as err:
+        proc = subprocess.Popen(cmd, stderr=err)
     with open(rss_path, "w") as rss:
         while proc.poll() is None:
+            if time.monotonic() - start > limit_s:
+                proc.kill()  # a hanging app: stopped, and its trace checked as far as it goes
+                proc.wait()
+                timed_out = True
+                break
             try:
                 with open(f"/proc/{proc.pid}/status") as st:
                     for line in st:
@@ -497,12 +548,17 @@ def run(args):
                 pass
             time.sleep(args.sample)
     seconds = time.monotonic() - start
-    check = Check()
-    if proc.returncode != 0:
+    check = Check(state_every=args.state_every)
+    if timed_out:
+        check.problem(0, f"the app had not ended after {limit_s:.0f} s and was stopped")
+    elif proc.returncode != 0:
         with open(os.path.join(args.out, "stderr.txt")) as f:
             tail = f.read()[-2000:]
         check.problem(0, f"exit code {proc.returncode}: {tail.strip()}")
-    check.trace(trace)
+    if os.path.exists(trace):
+        check.trace(trace)
+    else:
+        check.problem(0, "the app wrote no trace")
     check.storage(storage)
     rss = check.rss(read_rss(rss_path), args.rss_limit_kb, warm_up_frame)
     print(f"soak: {args.frames} frames, seed {args.seed}, language {lang}, {seconds:.1f} s "
@@ -525,6 +581,7 @@ def main():
     c.add_argument("--rss")
     c.add_argument("--rss-limit-kb", type=int)
     c.add_argument("--warm-up-frame", type=int, default=0, help="the frame the script's warm-up ends")
+    c.add_argument("--state-every", type=int, default=STATE_EVERY, help="frames between the script's state entries")
     r = sub.add_parser("run")
     r.add_argument("--bin", required=True)
     r.add_argument("--frames", type=int, required=True)
@@ -534,12 +591,15 @@ def main():
     r.add_argument("--state-every", type=int, default=250)
     r.add_argument("--sample", type=float, default=0.2, help="seconds between RSS samples")
     r.add_argument("--rss-limit-kb", type=int, help="fail when RSS grows more after warm-up")
+    r.add_argument("--time-limit-s", type=float,
+                   help=f"stop the app as hanging after this long (default {TIME_LIMIT_BASE_S} s and 1 s "
+                        f"for every {FRAMES_PER_S_FLOOR} frames)")
     a = p.parse_args()
     if a.what == "script":
         sys.stdout.write(make_script(a.frames, a.seed, a.state_every)[0])
         return 0
     if a.what == "check":
-        check = Check()
+        check = Check(state_every=a.state_every)
         check.trace(a.trace)
         rss = check.rss(read_rss(a.rss), a.rss_limit_kb, a.warm_up_frame)
         print(check.report(a.frames or check.last_frame, rss))

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Checks of the soak tool: the script it writes and the faults its trace check catches."""
 
+import contextlib
+import io
 import json
 import os
 import re
@@ -31,6 +33,21 @@ def counted(frame, count, room):
     return [{"frame": frame, "log": f"Num publi: {count}"}, {"frame": frame, "log": f"Room: {room}"}]
 
 
+def road(frames, every=250):
+    """A sound trace of `frames` frames: tests played from the test selection to the result one
+    after another at the script's pace, and a state entry every `every` frames."""
+    entries = [{"frame": 102, "switch": "room_menu"}]
+    at = 135
+    while at + 750 <= frames:
+        entries += [{"frame": at, "switch": "room_menu_tests"}, {"frame": at + 35, "switch": "room_instrucciones"}]
+        entries += [{"frame": at + 75 + 65 * r, "switch": "room_test"} for r in range(10)]
+        entries.append({"frame": at + 750, "switch": "room_resultado"})
+        at += 850
+    entries += [state(f) for f in range(every, frames + 1, every)]
+    entries.append({"frame": frames, "call": "BannerShow", "args": []})  # the trace reaches the last frame
+    return sorted(entries, key=lambda e: e["frame"])
+
+
 def check_of(entries, frames=None, rss=None, limit=None, warm_up_frame=0):
     with tempfile.NamedTemporaryFile("w", suffix=".jsonl", delete=False) as f:
         for e in entries:
@@ -45,9 +62,9 @@ def check_of(entries, frames=None, rss=None, limit=None, warm_up_frame=0):
 
 class TraceCheck(unittest.TestCase):
     def test_a_sound_run_passes_and_counts_tests_and_screens(self):
-        entries = [{"frame": 102, "switch": "room_menu"}, state(110),
+        entries = [{"frame": 102, "switch": "room_menu"}, state(250),
                    {"frame": 500, "switch": "room_resultado"},
-                   state(510, screen="room_resultado", ronda=11, puntos=27, fade=True),
+                   state(500, screen="room_resultado", ronda=11, puntos=27, fade=True), state(750),
                    {"frame": 900, "switch": "room_resultado"}]
         c, report = check_of(entries)
         self.assertEqual(c.problems, [], report)
@@ -61,7 +78,7 @@ class TraceCheck(unittest.TestCase):
         c, report = check_of(stuck, frames=45000)
         self.assertIn("soak: FAILED", report)
         for screen in soak.SCREENS[2:]:
-            self.assertTrue(any(f"{screen} was never switched to" in p for p in c.problems), report)
+            self.assertTrue(any(f"{screen} was switched to 0 times by frame" in p for p in c.problems), report)
         self.assertTrue(any("no test was completed" in p for p in c.problems), report)
         # Every screen visited, tests completed early, then a stretch with none: that stretch is named.
         road = [{"frame": 102, "switch": "room_menu"}]
@@ -72,18 +89,54 @@ class TraceCheck(unittest.TestCase):
         self.assertEqual([p for p in c.problems if "no test was completed" in p],
                          ["frame 60000: no test was completed in frames 40000-60000"], report)
 
-    def test_the_marker_written_on_yes_must_be_found_after(self):
-        base = [{"frame": 102, "switch": "room_menu"}]
-        yes = {"frame": 900, "call": "CreateEmptyFile", "args": ["ry.dat"], "result": True}
-        found = {"frame": 1200, "call": "FileExists", "args": ["ry.dat"], "result": True}
-        lost = {"frame": 1500, "call": "FileExists", "args": ["ry.dat"], "result": False}
-        c, report = check_of(base + [yes, found])
+    def test_a_short_run_must_get_somewhere_from_its_first_thousand_frames(self):
+        c, report = check_of(road(1500))
         self.assertEqual(c.problems, [], report)
-        self.assertIn('Yes wrote "ry.dat" at frame 900', report)
-        c, report = check_of(base + [yes, found, lost])
-        self.assertIn('frame 1500: "ry.dat" was written at frame 900 but is not found', c.problems)
+        stuck = [{"frame": 102, "switch": "room_menu"}] + [state(f) for f in range(250, 1501, 250)]
+        c, report = check_of(stuck)
+        self.assertIn("frame 1000: room_test was switched to 0 times by frame 1000 (the script's road reaches it 5 times)",
+                      c.problems, report)
+        self.assertIn("frame 1200: room_resultado was switched to 0 times by frame 1200 (the script's road reaches it 1 times)",
+                      c.problems, report)
+        # Stuck after its first rounds: the result never comes.
+        c, report = check_of([e for e in road(1500) if e.get("switch") != "room_resultado"])
+        self.assertEqual([p for p in c.problems if "room_resultado" in p],
+                         ["frame 1200: room_resultado was switched to 0 times by frame 1200 (the script's road reaches it 1 times)"])
+
+    def test_a_trace_without_its_state_entries_fails(self):
+        entries = road(3000)
+        c, report = check_of(entries)
+        self.assertEqual(c.problems, [], report)
+        self.assertIn("state entries checked: 12", report)
+        for kept, name in [(0, "all removed"), (6, "half removed")]:
+            with self.subTest(name):
+                states = [e for e in entries if "state" in e][:kept]
+                c, report = check_of([e for e in entries if "state" not in e] + states, frames=3000)
+                self.assertIn(f"frame 3000: {kept} state entries checked in 3000 frames; one every 250 frames gives 12",
+                              c.problems, report)
+
+    def test_the_marker_written_on_yes_must_be_looked_up_and_found_after(self):
+        base = [{"frame": 102, "switch": "room_menu"}]
+        yes = {"frame": 120, "call": "CreateEmptyFile", "args": ["ry.dat"], "result": True}
+        visit = {"frame": 150, "switch": "room_menu_tests"}
+        found = {"frame": 150, "call": "FileExists", "args": ["ry.dat"], "result": True}
+        visit2 = {"frame": 200, "switch": "room_menu_tests"}
+        lost = {"frame": 200, "call": "FileExists", "args": ["ry.dat"], "result": False}
+        after = {"frame": 201, "log": "Num publi: 0"}
+        c, report = check_of(base + [yes, visit, found])
+        self.assertEqual(c.problems, [], report)
+        self.assertIn('Yes wrote "ry.dat" at frame 120, looked up and found on all 1 visits', report)
+        c, report = check_of(base + [yes, visit, found, visit2, lost])
+        self.assertIn('frame 200: "ry.dat" was written at frame 120 but is not found', c.problems)
+        # The lookups removed: each visit after Yes is named, whatever follows it.
+        missed = 'the test selection was entered after the rate prompt\'s Yes without looking "ry.dat" up'
+        for entries in (base + [yes, visit, visit2], base + [yes, visit, after], base + [yes, visit]):
+            c, report = check_of(entries)
+            self.assertIn(f"frame 150: {missed}", c.problems, report)
+        c, report = check_of(base + [yes, visit, visit2])
+        self.assertIn(f"frame 200: {missed}", c.problems, report)
         c, report = check_of(base + [dict(yes, result=False)])
-        self.assertIn('frame 900: the rate prompt\'s Yes could not write "ry.dat"', c.problems)
+        self.assertIn('frame 120: the rate prompt\'s Yes could not write "ry.dat"', c.problems)
         c, _ = check_of(base + [yes])
         with tempfile.TemporaryDirectory() as folder:
             c.storage(folder)
@@ -168,6 +221,24 @@ class TraceCheck(unittest.TestCase):
         evicting = warm + [(soak.WARM_UP_S + t * 0.5, 54000 - (t % 7) * 900) for t in range(40)]
         c, report = check_of(base, rss=evicting, limit=1024)
         self.assertEqual(c.problems, [], report)
+
+
+class Run(unittest.TestCase):
+    def test_a_hanging_app_is_stopped_at_the_time_limit(self):
+        with tempfile.TemporaryDirectory() as out:
+            app = os.path.join(out, "hangs")
+            with open(app, "w") as f:
+                f.write("#!/bin/sh\nexec sleep 600\n")
+            os.chmod(app, 0o755)
+            args = soak.argparse.Namespace(bin=app, frames=500, out=out, seed=1, lang="en", state_every=250,
+                                           sample=0.05, rss_limit_kb=None, time_limit_s=1)
+            started = soak.time.monotonic()
+            printed = io.StringIO()
+            with contextlib.redirect_stdout(printed):
+                code = soak.run(args)
+            self.assertEqual(code, 1)
+            self.assertLess(soak.time.monotonic() - started, 10)
+            self.assertIn("PROBLEM frame 0: the app had not ended after 1 s and was stopped", printed.getvalue())
 
 
 class Script(unittest.TestCase):

@@ -119,16 +119,32 @@ bool DesktopStorage::CreateEmptyFile(const std::string& name) {
   if (reason.empty()) return true;
   const std::string path = (fs::path(folder_) / name).string();
   log_.Debug("CreateEmptyFile: cannot create " + path + ": " + reason);
-  unwritten_.insert(name);
+  unwritten_[name] = reason;
   warn_("storage: cannot write " + path + " (" + reason +
         "); the answer is kept for this run and written when the app ends if it can be");
   return false;
 }
 
 bool DesktopStorage::RetryUnwritten() {
-  for (auto it = unwritten_.begin(); it != unwritten_.end();)
-    it = Create(*it).empty() ? unwritten_.erase(it) : std::next(it);
+  for (auto it = unwritten_.begin(); it != unwritten_.end();) {
+    std::string reason = Create(it->first);
+    if (reason.empty()) {
+      it = unwritten_.erase(it);
+    } else {
+      it->second = std::move(reason);
+      ++it;
+    }
+  }
   return unwritten_.empty();
+}
+
+std::vector<std::string> DesktopStorage::GiveUpUnwritten() {
+  RetryUnwritten();
+  std::vector<std::string> lost;
+  for (const auto& [name, reason] : unwritten_)
+    lost.push_back((fs::path(folder_) / name).string() + " (" + reason + ")");
+  unwritten_.clear();
+  return lost;
 }
 
 }  // namespace vellaro::sdl

@@ -1,9 +1,10 @@
 #pragma once
 // The app's storage on the desktop: plain files in one folder.
 #include <functional>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/services.h"
 
@@ -29,6 +30,9 @@ class DesktopStorage : public Storage {
   bool CreateEmptyFile(const std::string& name) override;
   // Tries again to create the files that could not be created; true when none is left.
   bool RetryUnwritten();
+  // The last try, as the app ends: what still cannot be created is given up, one line for
+  // each ("PATH (REASON)"), and not tried again.
+  std::vector<std::string> GiveUpUnwritten();
 
   const std::string& Folder() const { return folder_; }
 
@@ -43,7 +47,7 @@ class DesktopStorage : public Storage {
   std::string folder_;  // ends without a separator
   Log& log_;
   Warn warn_;
-  std::set<std::string> unwritten_;  // created in this run only in memory
+  std::map<std::string, std::string> unwritten_;  // created in this run only in memory: name, why
 };
 
 }  // namespace vellaro::sdl

@@ -148,6 +148,25 @@ void TextRenderer::SetOutputScale(double scale) {
   sized_.clear();
 }
 
+void TextRenderer::SetLanguage(const std::string& code) {
+  const hb_language_t language =
+      code.empty() ? HB_LANGUAGE_INVALID : hb_language_from_string(code.c_str(), static_cast<int>(code.size()));
+  if (language == language_) return;
+  language_ = language;
+  for (auto& [key, sized] : sized_) sized->lines.clear();
+}
+
+std::vector<unsigned> TextRenderer::ShapedGlyphIds(const std::string& font, const std::string& line) {
+  std::vector<unsigned> ids;
+  Font* f = Find(font);
+  if (!f) return ids;
+  const long px64 = std::lround(f->base_px * 64);
+  ShapedLine shaped;
+  ShapeInto(*Sized(*f, px64, px64), line, &shaped);
+  for (const ShapedGlyph& g : shaped.glyphs) ids.push_back(g.gid);
+  return ids;
+}
+
 TextRenderer::Font* TextRenderer::Find(const std::string& name) {
   for (auto& f : fonts_)
     if (f->name == name) return f.get();
@@ -183,6 +202,7 @@ void TextRenderer::ShapeInto(SizedFont& sf, const std::string& line, ShapedLine*
   out->glyphs.clear();
   hb_buffer_clear_contents(buffer_);
   hb_buffer_add_utf8(buffer_, line.data(), static_cast<int>(line.size()), 0, static_cast<int>(line.size()));
+  if (language_ != HB_LANGUAGE_INVALID) hb_buffer_set_language(buffer_, language_);  // before the guess
   hb_buffer_guess_segment_properties(buffer_);
   hb_shape(sf.hb, buffer_, nullptr, 0);
   unsigned n = 0;

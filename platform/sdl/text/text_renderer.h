@@ -41,6 +41,9 @@ class TextRenderer {
   // How far, in output pixels, vertices are moved away from zero (see Submit): a scaled
   // renderer that truncates coordinates then lands exactly on the intended pixel.
   void SetPixelNudge(double nudge) { nudge_ = nudge; }
+  // The language every text is shaped in (a two-letter code; empty: none, HarfBuzz's default).
+  // A change drops every shaping result.
+  void SetLanguage(const std::string& code);
 
   // The headless frame (xRGB, the renderer's target), where copies are blended straight by
   // pixman's glyph loops rather than SDL's per-pixel blit (see BlendIntoFrame); null: none.
@@ -65,6 +68,8 @@ class TextRenderer {
   // Whether `font` has a glyph for every character of `utf8` (line breaks aside); the characters
   // it lacks go to *missing.
   bool Covers(const std::string& font, const std::string& utf8, std::string* missing);
+  // The glyph ids one line shapes to in `font` (for tests: which forms the language took).
+  std::vector<unsigned> ShapedGlyphIds(const std::string& font, const std::string& line);
 
  private:
   struct Font {
@@ -137,6 +142,7 @@ class TextRenderer {
   SDL_Surface* frame_ = nullptr;  // the renderer is not SDL's software one (see ComposeOnCpu)
   std::map<std::tuple<Font*, long, long>, std::unique_ptr<SizedFont>> sized_;
   hb_buffer_t* buffer_ = nullptr;
+  hb_language_t language_ = HB_LANGUAGE_INVALID;
   struct Point {
     double x, y;
   };

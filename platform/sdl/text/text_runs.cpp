@@ -126,6 +126,11 @@ void TextRuns::SetOutput(double scale, int width, int height, double nudge) {
 
 void TextRuns::Add(const TextDraw& t) { pending_.push_back(t); }
 
+void TextRuns::Forget() {
+  Flush();
+  Clear();
+}
+
 void TextRuns::NextFrame() {
   Flush();
   std::swap(seen_before_, seen_now_);

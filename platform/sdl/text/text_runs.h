@@ -58,6 +58,9 @@ class TextRuns {
   // its composed texture. DrawDecided then draws it so, as often as the frame's parts need.
   bool Decide(const std::vector<TextDraw>& copies);
   void DrawDecided(const std::vector<TextDraw>& copies, bool composed);
+  // Draws what is held back and forgets every composed run (after a change of how text is
+  // shaped, such as its language).
+  void Forget();
 
   const TextRunStats& stats() const { return stats_; }
 
