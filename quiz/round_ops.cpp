@@ -22,7 +22,7 @@ void announce_round(Runtime& rt, int test, int ronda) {
   if (row == nullptr) return;
   std::vector<std::string> names;
   for (const Cell& cell : *row) names.push_back(option_picture(test, cell.picture));
-  rt.platform().images.Upcoming(names);
+  rt.platform().images.Upcoming(names, btn_img_opcion::kRestingScale);
 }
 
 void test1_rondas(Runtime& rt) { apply_round(rt, 1, app_of(rt).globals.ronda); }

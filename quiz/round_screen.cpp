@@ -70,7 +70,7 @@ void main_test::back() {
 
 void btn_img_opcion::create() {
   valor = 0;
-  xscale = yscale = 1.67;
+  xscale = yscale = kRestingScale;
   scale_milli_ = 1670;
   bandera = 3;
   cont_tamanio = 9;

@@ -301,7 +301,9 @@ std::optional<ImageSize> SdlBackend::Size(const std::string& name) const {
   return impl_->sprites->Size(name);
 }
 
-void SdlBackend::Upcoming(const std::vector<std::string>& names) { impl_->sprites->Ahead(names); }
+void SdlBackend::Upcoming(const std::vector<std::string>& names, double scale) {
+  impl_->sprites->Ahead(names, scale);
+}
 
 void SdlBackend::KeepScreenAwake() {
   impl_->kept_awake = true;

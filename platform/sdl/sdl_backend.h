@@ -62,8 +62,9 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
 
   // Images
   std::optional<ImageSize> Size(const std::string& name) const override;
-  // Decodes on-demand pictures ahead on a loader thread; their textures follow between frames.
-  void Upcoming(const std::vector<std::string>& names) override;
+  // Decodes on-demand pictures ahead on a loader thread, stretched to `scale` too (headless);
+  // their textures follow between frames.
+  void Upcoming(const std::vector<std::string>& names, double scale) override;
 
   // Display
   void KeepScreenAwake() override;

@@ -185,7 +185,7 @@ void SpriteStore::Settle(std::size_t i, std::unique_lock<std::mutex>& lock) {
   settled_.wait(lock, [&] { return p.state != State::working; });
 }
 
-void SpriteStore::Work(std::size_t i) {
+void SpriteStore::Work(std::size_t i, double scale) {
   Picture& p = pictures_[i];
   std::vector<std::uint8_t> file;
   PngPixels px;
@@ -197,6 +197,23 @@ void SpriteStore::Work(std::size_t i) {
     bytes = &file;
   }
   const bool ok = read && DecodePng(*bytes, &px, &why);
+  // The copies Draw would stretch at `scale`, whichever pixel its edges round to (its width is
+  // the scaled one rounded down, or one more); made before the lock is taken.
+  std::vector<Picture::StretchedPixels> copies;
+  if (ok && scale != 1) {
+    const double sw = px.w * std::abs(scale), sh = px.h * std::abs(scale);
+    for (int dw : {static_cast<int>(sw), static_cast<int>(sw) + 1})
+      for (int dh : {static_cast<int>(sh), static_cast<int>(sh) + 1}) {
+        if (dw * dh < kStretchedMinPixels || (dw == px.w && dh == px.h)) continue;
+        Picture::StretchedPixels c{dw, dh, std::vector<std::uint32_t>(static_cast<std::size_t>(dw) * dh)};
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(px.argb.data(), px.w, px.h, 32, px.w * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(c.argb.data(), dw, dh, 32, dw * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) copies.push_back(std::move(c));
+        SDL_FreeSurface(from);
+        SDL_FreeSurface(to);
+      }
+  }
   std::lock_guard lock(mutex_);
   if (!ok) {
     p.error = read ? "cannot decode picture " + p.path + ": " + why : "cannot read picture " + why.substr(12);
@@ -213,6 +230,7 @@ void SpriteStore::Work(std::size_t i) {
     return;
   }
   p.argb = std::move(px.argb);
+  p.stretched_ahead = std::move(copies);
   p.state = State::decoded;
   if (!p.on_demand) {
     backlog_ += p.argb.size() * 4;
@@ -227,7 +245,7 @@ void SpriteStore::Join() {
   if (ahead_thread_.joinable()) ahead_thread_.join();
 }
 
-void SpriteStore::Ahead(const std::vector<std::string>& names) {
+void SpriteStore::Ahead(const std::vector<std::string>& names, double scale) {
   std::unique_lock lock(mutex_);
   if (stop_ || !keep_pixels_) return;
   for (const auto& name : names) {
@@ -235,7 +253,8 @@ void SpriteStore::Ahead(const std::vector<std::string>& names) {
     if (it == by_name_.end()) continue;
     const Picture& p = pictures_[it->second];
     if (!p.on_demand || p.texture || p.state == State::failed) continue;
-    if (std::find(ahead_.begin(), ahead_.end(), it->second) == ahead_.end()) ahead_.push_back(it->second);
+    if (std::none_of(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == it->second; }))
+      ahead_.emplace_back(it->second, scale);
   }
 #if VELLARO_PICTURE_THREADS
   if (ahead_.empty() || ahead_running_ || sliced_) return;
@@ -258,15 +277,16 @@ void SpriteStore::AheadWorker() {
   // At the drawing thread's priority: what it decodes is drawn within a few frames.
   std::unique_lock lock(mutex_);
   while (!stop_ && keep_pixels_ && !ahead_.empty()) {
-    const std::size_t i = ahead_.front();
+    const auto [i, scale] = ahead_.front();
     ahead_.erase(ahead_.begin());
     Picture& p = pictures_[i];
     if (p.texture) continue;
     if (p.state == State::checked) p.state = State::pending;  // its texture went: decode again
     if (p.state != State::pending) continue;                  // decoding elsewhere, or done
     p.state = State::working;
+    const double stretch = direct_ ? scale : 1;  // stretched copies serve the headless frame only
     lock.unlock();
-    Work(i);
+    Work(i, stretch);
     lock.lock();
     settled_.notify_all();
     if (p.state == State::decoded) ahead_done_.push_back(i);
@@ -378,7 +398,7 @@ void SpriteStore::NextFrame() {
   if (frame_ > 1 && sliced_) DecodeSlice();
   if (frame_ > 1) MakeTextures(kUploadBytesPerFrame);  // the first frame makes only what it draws
   if (sliced_ && !ahead_.empty()) {  // no loader threads: one picture ahead a frame
-    const std::size_t i = ahead_.front();
+    const std::size_t i = ahead_.front().first;
     ahead_.erase(ahead_.begin());
     Picture& p = pictures_[i];
     if (!p.texture && p.state == State::checked) p.state = State::pending;
@@ -398,6 +418,8 @@ void SpriteStore::NextFrame() {
       p.last_drawn = frame_;
       spent += static_cast<std::size_t>(p.w) * p.h * 4;
     }
+    if (p.texture) AdoptStretched(p);
+    p.stretched_ahead.clear();
     ahead_done_.erase(ahead_done_.begin());
   }
   for (auto it = on_demand_textures_.begin(); it != on_demand_textures_.end();) {
@@ -484,6 +506,22 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
   } else {
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
   }
+}
+
+void SpriteStore::AdoptStretched(Picture& p) {
+  for (Picture::StretchedPixels& c : p.stretched_ahead) {
+    if (std::any_of(p.stretched.begin(), p.stretched.end(), [&](const auto& s) { return s.w == c.w && s.h == c.h; }))
+      continue;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, c.w, c.h);
+    if (!t) continue;
+    if (SDL_UpdateTexture(t, nullptr, c.argb.data(), c.w * 4) != 0) {
+      SDL_DestroyTexture(t);
+      continue;
+    }
+    SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    p.stretched.push_back({t, c.w, c.h, frame_});
+  }
+  p.stretched_ahead.clear();
 }
 
 void SpriteStore::DropStretched(Picture& p) {

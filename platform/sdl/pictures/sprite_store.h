@@ -44,10 +44,11 @@ class SpriteStore {
   void SetRenderer(SDL_Renderer* renderer, SDL_Surface* direct);
   // Decodes (or waits for) these pictures and makes their textures now.
   void Prepare(const std::vector<std::string>& names);
-  // On-demand pictures drawn soon: decoded on a loader thread of their own, in this order, their
-  // textures made between frames (without threads: one decoded a frame). A picture drawn before
-  // its turn is decoded at once, as always.
-  void Ahead(const std::vector<std::string>& names);
+  // On-demand pictures drawn soon, at `scale`: decoded on a loader thread of their own, in this
+  // order, and (headless) stretched to the sizes that scale draws them at; their textures made
+  // between frames (without threads: one decoded a frame). A picture drawn before its turn is
+  // decoded at once, as always.
+  void Ahead(const std::vector<std::string>& names, double scale);
   // Once a frame: makes textures of newly decoded pictures, a frame's share at a time, and drops
   // the textures of on-demand pictures not drawn lately.
   void NextFrame();
@@ -105,12 +106,18 @@ class SpriteStore {
       long used = 0;  // the frame it was last drawn in
     };
     std::vector<StretchedCopy> stretched;
+    struct StretchedPixels {
+      int w = 0, h = 0;
+      std::vector<std::uint32_t> argb;
+    };
+    std::vector<StretchedPixels> stretched_ahead;  // stretched by the loader, until their textures exist (mutex_)
   };
 
   // The cheap check of p's file (see CheckPng); a broken one is marked failed.
   void Check(Picture& p);
-  // Reads and decodes picture i (any thread; mutex_ not held).
-  void Work(std::size_t i);
+  // Reads and decodes picture i (any thread; mutex_ not held); with `scale`, stretches it too to
+  // the sizes Draw gives it at that scale (see Stretched).
+  void Work(std::size_t i, double scale = 1);
   // Without loader threads: decodes the next picture ahead (mutex_ held).
   void DecodeSlice();
   void Worker();
@@ -138,7 +145,7 @@ class SpriteStore {
   std::condition_variable settled_;     // a picture's decoding ended
   std::condition_variable room_;        // the backlog shrank, or pixels are no longer wanted
   std::vector<std::size_t> to_upload_;  // decoded, in the order they were finished
-  std::vector<std::size_t> ahead_;      // on-demand pictures to decode ahead, first first
+  std::vector<std::pair<std::size_t, double>> ahead_;  // pictures to decode ahead, first first, and their scale
   std::vector<std::size_t> ahead_done_;  // decoded ahead, waiting for their textures
   std::thread ahead_thread_;
   bool ahead_running_ = false;          // ahead_thread_ is at work (mutex_)
@@ -156,6 +163,8 @@ class SpriteStore {
   // then blends that; this keeps the stretched surface, so the frame is the same to the bit.
   SDL_Texture* Stretched(Picture& p, int w, int h);
   static void DropStretched(Picture& p);
+  // Makes textures of the copies the loader stretched ahead for p (drawing thread, mutex_ held).
+  void AdoptStretched(Picture& p);
   // Copies an opaque w×h picture texture into direct_ with its top left at (x, y).
   void CopyDirect(SDL_Texture* texture, int w, int h, int x, int y);
   // Blends a w×h picture texture at opacity a into direct_ with its top left at (x, y).
