@@ -519,7 +519,7 @@ void SpriteStore::AdoptStretched(Picture& p) {
       continue;
     }
     SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    p.stretched.push_back({t, c.w, c.h, frame_});
+    p.stretched.push_back({t, c.w, c.h, frame_, true});
   }
   p.stretched_ahead.clear();
 }
@@ -533,7 +533,16 @@ SDL_Texture* SpriteStore::Stretched(Picture& p, int w, int h) {
   for (Picture::StretchedCopy& c : p.stretched)
     if (c.w == w && c.h == h) {
       c.used = frame_;
-      return c.texture;
+      SDL_Texture* t = c.texture;
+      if (c.ahead) {
+        // The size it is drawn at is known now: the other sizes stretched ahead go.
+        c.ahead = false;
+        std::erase_if(p.stretched, [](const Picture::StretchedCopy& s) {
+          if (s.ahead) SDL_DestroyTexture(s.texture);
+          return s.ahead;
+        });
+      }
+      return t;
     }
   // Room for this one: the copies least lately drawn go first.
   long kept = 0;

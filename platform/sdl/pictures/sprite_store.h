@@ -104,6 +104,7 @@ class SpriteStore {
       SDL_Texture* texture = nullptr;
       int w = 0, h = 0;
       long used = 0;  // the frame it was last drawn in
+      bool ahead = false;  // stretched ahead and not drawn yet
     };
     std::vector<StretchedCopy> stretched;
     struct StretchedPixels {
