@@ -197,22 +197,23 @@ void SpriteStore::Work(std::size_t i, double scale) {
     bytes = &file;
   }
   const bool ok = read && DecodePng(*bytes, &px, &why);
-  // The copies Draw would stretch at `scale`, whichever pixel its edges round to (its width is
-  // the scaled one rounded down, or one more); made before the lock is taken.
+  // The copy Draw would stretch at `scale` for a picture centred on a whole pixel (its snapped
+  // edges are then the centre plus those of a picture centred on 0); made before the lock is
+  // taken. Centred elsewhere, Draw stretches its own size when it first needs it.
   std::vector<Picture::StretchedPixels> copies;
   if (ok && scale != 1) {
     const double sw = px.w * std::abs(scale), sh = px.h * std::abs(scale);
-    for (int dw : {static_cast<int>(sw), static_cast<int>(sw) + 1})
-      for (int dh : {static_cast<int>(sh), static_cast<int>(sh) + 1}) {
-        if (dw * dh < kStretchedMinPixels || (dw == px.w && dh == px.h)) continue;
-        Picture::StretchedPixels c{dw, dh, std::vector<std::uint32_t>(static_cast<std::size_t>(dw) * dh)};
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(px.argb.data(), px.w, px.h, 32, px.w * 4,
-                                                               SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(c.argb.data(), dw, dh, 32, dw * 4, SDL_PIXELFORMAT_ARGB8888);
-        if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) copies.push_back(std::move(c));
-        SDL_FreeSurface(from);
-        SDL_FreeSurface(to);
-      }
+    const int dw = static_cast<int>(SnapToPixel(sw / 2, 1) - SnapToPixel(-sw / 2, 1));
+    const int dh = static_cast<int>(SnapToPixel(sh / 2, 1) - SnapToPixel(-sh / 2, 1));
+    if (dw * dh >= kStretchedMinPixels && (dw != px.w || dh != px.h)) {
+      Picture::StretchedPixels c{dw, dh, std::vector<std::uint32_t>(static_cast<std::size_t>(dw) * dh)};
+      SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(px.argb.data(), px.w, px.h, 32, px.w * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+      SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(c.argb.data(), dw, dh, 32, dw * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) copies.push_back(std::move(c));
+      SDL_FreeSurface(from);
+      SDL_FreeSurface(to);
+    }
   }
   std::lock_guard lock(mutex_);
   if (!ok) {

@@ -45,7 +45,7 @@ class SpriteStore {
   // Decodes (or waits for) these pictures and makes their textures now.
   void Prepare(const std::vector<std::string>& names);
   // On-demand pictures drawn soon, at `scale`: decoded on a loader thread of their own, in this
-  // order, and (headless) stretched to the sizes that scale draws them at; their textures made
+  // order, and (headless) stretched to the size that scale draws them at; their textures made
   // between frames (without threads: one decoded a frame). A picture drawn before its turn is
   // decoded at once, as always.
   void Ahead(const std::vector<std::string>& names, double scale);
@@ -117,7 +117,7 @@ class SpriteStore {
   // The cheap check of p's file (see CheckPng); a broken one is marked failed.
   void Check(Picture& p);
   // Reads and decodes picture i (any thread; mutex_ not held); with `scale`, stretches it too to
-  // the sizes Draw gives it at that scale (see Stretched).
+  // the size Draw gives it at that scale (see Stretched).
   void Work(std::size_t i, double scale = 1);
   // Without loader threads: decodes the next picture ahead (mutex_ held).
   void DecodeSlice();
