@@ -3,13 +3,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <iostream>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 
+#include "platform/output_file.h"
 #include "platform/services.h"
 
 namespace vellaro::cli {
@@ -23,10 +24,17 @@ class LineLog : public Log {
   explicit LineLog(const std::string& path) : LineLog(std::optional<std::string>(path), false) {}
   LineLog(const std::optional<std::string>& path, bool to_stderr) : to_stderr_(to_stderr) {
     if (!path) return;
-    path_ = *path;
-    errno = 0;
-    file_.open(path_, std::ios::trunc);
-    if (!file_) throw std::runtime_error("log file " + path_ + ": cannot write (" + Reason() + ")");
+    std::string reason;
+    OutputFile file;
+    std::unique_ptr<OutputStream> out;
+    if (file.Open(*path, &reason)) out = file.Keep(&reason);
+    if (!out) throw std::runtime_error("log file " + *path + ": cannot write (" + reason + ")");
+    Attach(*path, std::move(out));
+  }
+  // From now on the lines go to `out` too (already open), which messages call `path`.
+  void Attach(const std::string& path, std::unique_ptr<OutputStream> out) {
+    path_ = path;
+    file_ = std::move(out);
   }
   void Debug(const std::string& line) override {
     if (to_stderr_ && stderr_ok_) {
@@ -38,10 +46,9 @@ class LineLog : public Log {
         if (failure_.empty()) failure_ = std::string("log on standard error: cannot write (") + Reason() + ")";
       }
     }
-    if (!file_.is_open() || !failure_.empty()) return;
-    errno = 0;
-    file_ << line << '\n' << std::flush;
-    if (!file_) failure_ = "log file " + path_ + ": cannot write (" + Reason() + ")";
+    if (!file_ || !failure_.empty()) return;
+    if (!file_->Write(line + '\n') || !file_->Flush())
+      failure_ = "log file " + path_ + ": cannot write (" + file_->failure() + ")";
   }
   // Empty while every line reached the file; else what went wrong.
   const std::string& failure() const { return failure_; }
@@ -52,7 +59,7 @@ class LineLog : public Log {
   bool to_stderr_ = false;
   bool stderr_ok_ = true;
   std::string path_;
-  std::ofstream file_;
+  std::unique_ptr<OutputStream> file_;
   std::string failure_;
 };
 

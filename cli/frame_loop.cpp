@@ -76,6 +76,13 @@ void FrameLoop::WriteOutputs(const std::vector<const ScriptEvent*>& after) {
   }
 }
 
+void FrameLoop::NotTaken() {
+  for (const ScriptEvent& e : script_.events)
+    if (e.frame > played_ && IsOutput(e))
+      OutputError(script_.name + ":" + std::to_string(e.line) + ": " + CommandName(e.cmd) + " " + e.text +
+                  " was never taken: the app ended in frame " + std::to_string(played_));
+}
+
 std::string FrameLoop::FrameLabel() const {
   Runtime& rt = app_.runtime();
   std::string label = rt.screen_name(rt.screen());
@@ -90,6 +97,7 @@ std::string FrameLoop::FrameLabel() const {
 
 bool FrameLoop::Step(long frame) {
   if ((last_ >= 0 && frame > last_) || StopSignal()) return false;
+  played_ = frame;
   using Clock = std::chrono::steady_clock;
   const auto t0 = Clock::now();
   trace::TraceWriter& tw = p_.trace();
@@ -142,6 +150,7 @@ int FrameLoop::Finish() {
   if (!p_.log().failure().empty()) OutputError(p_.log().failure());
   if (PictureFailed(true)) return 3;
   if (const int sig = StopSignal()) return 128 + sig;
+  if (app_.runtime().ended()) NotTaken();
   return output_failed_ ? 4 : 0;
 }
 

@@ -33,6 +33,8 @@ class FrameLoop {
   void WriteOutputs(const std::vector<const ScriptEvent*>& after);
   void OutputError(const std::string& message);
   bool PictureFailed(bool wait);
+  // Says which shots and drawlists fell after the frame the app ended in (the run ends as failed).
+  void NotTaken();
   // The frame ruler's name for what a frame shows: the screen and what lies over it.
   std::string FrameLabel() const;
 
@@ -41,6 +43,7 @@ class FrameLoop {
   RunPlatform& p_;
   App& app_;
   long last_;               // the last frame to play; -1: until the app or the window ends
+  long played_ = 0;         // the last frame played
   bool output_failed_ = false;  // an output failed: the run goes on but ends as failed
   bool picture_failed_ = false;
   std::unique_ptr<FrameTimes> times_;

@@ -1,9 +1,7 @@
 #include "cli/frame_times.h"
 
-#include <cerrno>
+#include <cstdio>
 #include <cstring>
-
-#include "cli/run_inputs.h"
 
 namespace vellaro::cli {
 
@@ -13,16 +11,12 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 }  // namespace
 
-FrameTimes::FrameTimes(const std::string& path)
-    : path_(path), from_(kFrameBytes, 1), to_(kFrameBytes, 0) {
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) throw RunStop{4, "--frame-times " + path + ": " + std::strerror(errno)};
-  std::fputs("# frame screen work_ms memcpy_ms\n", file_);
+FrameTimes::FrameTimes(const std::string& path, std::unique_ptr<OutputStream> out)
+    : path_(path), out_(std::move(out)), from_(kFrameBytes, 1), to_(kFrameBytes, 0) {
+  out_->Write("# frame screen work_ms memcpy_ms\n");
 }
 
-FrameTimes::~FrameTimes() {
-  if (file_) std::fclose(file_);
-}
+FrameTimes::~FrameTimes() = default;
 
 void FrameTimes::Record(long frame, const std::string& screen, Clock::duration work) {
   const auto t0 = Clock::now();
@@ -30,16 +24,16 @@ void FrameTimes::Record(long frame, const std::string& screen, Clock::duration w
   const auto copy = Clock::now() - t0;
   // Read the copy back so the compiler cannot drop it.
   from_[static_cast<std::size_t>(frame) % kFrameBytes] = to_[kFrameBytes / 2] + 1;
-  if (std::fprintf(file_, "%ld %s %.4f %.4f\n", frame, screen.c_str(), Ms(work), Ms(copy)) < 0)
-    failed_ = true;
+  char numbers[96];
+  std::snprintf(numbers, sizeof numbers, " %.4f %.4f\n", Ms(work), Ms(copy));
+  out_->Write(std::to_string(frame) + " " + screen + numbers);
 }
 
 bool FrameTimes::Close(std::string* err) {
-  if (!file_) return true;
-  const bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
-  std::fclose(file_);
-  file_ = nullptr;
-  if (!ok) *err = "--frame-times " + path_ + ": could not be written";
+  if (!out_) return true;
+  const bool ok = out_->Flush();
+  if (!ok) *err = "--frame-times " + path_ + ": cannot write (" + out_->failure() + ")";
+  out_.reset();
   return ok;
 }
 

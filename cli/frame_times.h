@@ -4,17 +4,18 @@
 // process, the time of one memcpy of a whole 600 x 1080 x 4-byte frame: the unit a frame's cost
 // is judged in, taken under the same machine conditions as the frame itself.
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/output_file.h"
 
 namespace vellaro::cli {
 
 class FrameTimes {
  public:
-  // Opens `path` for writing; throws RunStop (exit 4) when it cannot.
-  explicit FrameTimes(const std::string& path);
+  // Writes into `out`, already open, which messages call `path`.
+  FrameTimes(const std::string& path, std::unique_ptr<OutputStream> out);
   ~FrameTimes();
   FrameTimes(const FrameTimes&) = delete;
   FrameTimes& operator=(const FrameTimes&) = delete;
@@ -26,9 +27,8 @@ class FrameTimes {
 
  private:
   std::string path_;
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<OutputStream> out_;
   std::vector<unsigned char> from_, to_;
-  bool failed_ = false;
 };
 
 }  // namespace vellaro::cli

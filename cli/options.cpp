@@ -42,8 +42,8 @@ Exit codes:
   1        no window could be opened
   2        bad command line, script or settings
   3        missing or unreadable asset
-  4        an output (trace, log, shot, drawlist) could not be written, or the
-           storage's "ry.dat" still could not be written as the run ended
+  4        an output (trace, log, frame times, shot, drawlist) could not be written, or
+           the storage's "ry.dat" still could not be written as the run ended
   128+N    signal N stopped the run (the trace is flushed first))";
 
 [[noreturn]] void Bad(const std::string& message) { throw CLI::ValidationError(message); }
@@ -66,7 +66,9 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int* exit_code) {
   auto* la = cli.add_option("--lang", lang, "what OsLanguage answers (may be empty)")
                  ->type_name("CODE");
   auto* de = cli.add_option("--device-id", device, "what DeviceId answers")->type_name("ID");
-  auto* st = cli.add_option("--storage", storage, "the app's storage folder; created if missing")
+  auto* st = cli.add_option("--storage", storage, "the app's storage folder; created if missing (default: "
+                                            "$XDG_DATA_HOME/vellaro/vellaro, else "
+                                            "~/.local/share/vellaro/vellaro)")
                  ->type_name("DIR");
   auto* se = cli.add_option("--seed", seed,
                             "seed of the random source, 0 to 18446744073709551615 "

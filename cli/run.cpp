@@ -11,6 +11,7 @@
 #include "cli/run_inputs.h"
 #include "cli/run_platform.h"
 #include "cli/specimen.h"
+#include "cli/stop_signal.h"
 #include "cli/store_shots.h"
 #include "data/content_error.h"
 #include "data/languages.h"
@@ -92,19 +93,23 @@ int Run(const Options& o) {
   try {
     const std::string assets = ResolveAssetsDir(o);
     CheckAssetsDir(assets);
+    CheckPictureFolder(o, assets);
     if (o.specimen) return WriteSpecimens(assets, *o.specimen);
     if (o.store_shots) return WriteStoreShots(o, *o.store_shots);
     // A stop signal during start-up is kept and acted on before frame 1, once the trace holds
     // frame 0; start-up itself is bounded (pictures checked, not decoded; sounds refused by
     // their length before decoding), so that is a few tens of milliseconds at most.
-    inputs = std::make_unique<RunInputs>(ReadRunInputs(o));
+    inputs = std::make_unique<RunInputs>(ReadRunInputs(o, assets));
     data = LoadAppData(assets);
     page = LoadPageTexts(assets);
     platform = std::make_unique<RunPlatform>(o, assets, inputs->ads);
     platform->phone().SetCopiedNotice(
         [texts = page.get()](const std::string& code) { return texts->text("copied", language_for(code)); });
-    if (o.frame_times) times = std::make_unique<FrameTimes>(*o.frame_times);
+    times = platform->TakeFrameTimes();
   } catch (const RunStop& stop) {
+    // A stop signal that ended a wait (a script pipe no one writes to, an output pipe no one
+    // reads) is the reason the run ends.
+    if (const int sig = StopSignal()) return 128 + sig;
     std::cerr << "vellaro: " << stop.message << "\n";
     return stop.code;
   }

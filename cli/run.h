@@ -6,7 +6,7 @@
 namespace vellaro::cli {
 
 // Exit codes: 0 normal end, 1 no window could be opened, 2 bad command line, script or
-// settings, 3 missing or unreadable asset.
+// settings, 3 missing or unreadable asset, 4 an output lost, 128 + N stopped by signal N.
 int Run(const Options& options);
 
 // The app's backend: its pictures, which are loaded first and which on demand, and by when

@@ -29,9 +29,14 @@ struct RunInputs {
   sim::AdsSettings ads;
 };
 
-// Reads --script and --ads and checks every `ads` line, every output folder the script names
-// and that no output is the same file as an input or another output; throws RunStop (exit 2)
+// Reads --script and --ads and checks every `ads` line, every output folder the script names,
+// that every shot and drawlist falls within --frames, and that no output is the same file as an
+// input or another output or lies inside the assets folder `assets`; throws RunStop (exit 2)
 // naming the file and line.
-RunInputs ReadRunInputs(const Options& options);
+RunInputs ReadRunInputs(const Options& options, const std::string& assets);
+
+// Refuses (RunStop, exit 2) a folder that --specimen or --store-shots would write into inside
+// the assets folder `assets`.
+void CheckPictureFolder(const Options& options, const std::string& assets);
 
 }  // namespace vellaro::cli

@@ -14,11 +14,7 @@ const char* const kNoWindowHint =
 }  // namespace
 
 RunPlatform::RunPlatform(const Options& o, const std::string& assets, const sim::AdsSettings& ads) {
-  try {
-    log_ = std::make_unique<LineLog>(o.log, o.verbose);
-  } catch (const std::exception& e) {
-    throw RunStop{4, e.what()};
-  }
+  log_ = std::make_unique<LineLog>(std::nullopt, o.verbose);  // its file joins with the other outputs
   try {
     storage_ = std::make_unique<sdl::DesktopStorage>(o.storage, *log_);
   } catch (const std::exception& e) {
@@ -35,12 +31,7 @@ RunPlatform::RunPlatform(const Options& o, const std::string& assets, const sim:
     if (!o.headless) message += std::string("\nvellaro: no window could be opened; ") + kNoWindowHint;
     throw RunStop{1, message};
   }
-  // Opened last, so a run that cannot start leaves no empty trace behind.
-  try {
-    trace_ = o.trace ? std::make_unique<trace::TraceWriter>(*o.trace) : std::make_unique<trace::TraceWriter>();
-  } catch (const std::exception& e) {
-    throw RunStop{4, e.what()};
-  }
+  OpenOutputs(o);
 
   const unsigned long seed =
       o.seed ? *o.seed : static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -61,6 +52,33 @@ RunPlatform::RunPlatform(const Options& o, const std::string& assets, const sim:
   platform_ = std::unique_ptr<Platform>(new Platform{*canvas_, *backend_, *t_display_, *t_audio_, *t_storage_,
                                                      *t_phone_, *t_ads_, *t_review_, *random_, *t_log_,
                                                      notifications_, tw});
+}
+
+}  // namespace vellaro::cli
+
+namespace vellaro::cli {
+
+void RunPlatform::OpenOutputs(const Options& o) {
+  // Each opened without emptying it first: should one fail, the others are left as they were.
+  struct Output {
+    const std::optional<std::string>& path;
+    std::string role;  // how the message names it
+    OutputFile file;
+    std::unique_ptr<OutputStream> kept;
+  };
+  Output outputs[] = {{o.log, "log file ", {}, {}}, {o.trace, "trace file ", {}, {}},
+                      {o.frame_times, "--frame-times ", {}, {}}};
+  std::string reason;
+  for (Output& out : outputs)
+    if (out.path && !out.file.Open(*out.path, &reason))
+      throw RunStop{4, out.role + *out.path + ": cannot write (" + reason + ")"};
+  for (Output& out : outputs)
+    if (out.path && !(out.kept = out.file.Keep(&reason)))
+      throw RunStop{4, out.role + *out.path + ": cannot write (" + reason + ")"};
+  if (outputs[0].kept) log_->Attach(*o.log, std::move(outputs[0].kept));
+  trace_ = outputs[1].kept ? std::make_unique<trace::TraceWriter>(*o.trace, std::move(outputs[1].kept))
+                           : std::make_unique<trace::TraceWriter>();
+  if (outputs[2].kept) times_ = std::make_unique<FrameTimes>(*o.frame_times, std::move(outputs[2].kept));
 }
 
 }  // namespace vellaro::cli

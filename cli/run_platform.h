@@ -5,7 +5,9 @@
 #include <string>
 
 #include "cli/basics.h"
+#include "cli/frame_times.h"
 #include "cli/options.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
 #include "platform/sdl/desktop/desktop_phone.h"
 #include "platform/sdl/desktop/desktop_storage.h"
@@ -20,8 +22,9 @@ namespace vellaro::cli {
 
 class RunPlatform {
  public:
-  // Opens the log (exit 4), the storage (2), the backend (3 for an asset, 1 for no window) and
-  // the trace (4), in that order; throws RunStop naming what failed.
+  // Opens the storage (exit 2), the backend (3 for an asset, 1 for no window) and then the
+  // outputs: the log, the trace and the frame times (4); throws RunStop naming what failed. An
+  // output is emptied only once every one of them is open.
   RunPlatform(const Options& options, const std::string& assets, const sim::AdsSettings& ads);
   RunPlatform(const RunPlatform&) = delete;
   RunPlatform& operator=(const RunPlatform&) = delete;
@@ -36,12 +39,17 @@ class RunPlatform {
   LineLog& log() { return *log_; }
   sdl::DesktopStorage& storage() { return *storage_; }
   sdl::DesktopPhone& phone() { return *phone_; }
+  // The frame ruler (--frame-times), handed over once; null without it.
+  std::unique_ptr<FrameTimes> TakeFrameTimes() { return std::move(times_); }
 
  private:
+  void OpenOutputs(const Options& options);
+
   std::unique_ptr<LineLog> log_;
   std::unique_ptr<sdl::DesktopStorage> storage_;
   std::unique_ptr<sdl::SdlBackend> backend_;
   std::unique_ptr<trace::TraceWriter> trace_;
+  std::unique_ptr<FrameTimes> times_;
   std::unique_ptr<SeededRandom> random_;
   Notifications notifications_;
   std::unique_ptr<sdl::DesktopPhone> phone_;

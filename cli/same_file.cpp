@@ -41,6 +41,17 @@ std::optional<std::string> Identity(const std::string& path) {
 
 }  // namespace
 
+std::string InsideFolder(const std::vector<NamedFile>& files, const std::string& folder,
+                         const std::string& folder_role) {
+  const fs::path within = WouldBeMadeAt(folder);
+  for (const NamedFile& f : files) {
+    if (!f.output) continue;
+    const fs::path rel = WouldBeMadeAt(f.path).lexically_relative(within);
+    if (!rel.empty() && *rel.begin() != "..") return f.role + " is inside " + folder_role + " " + folder;
+  }
+  return {};
+}
+
 std::string SameFileClash(const std::vector<NamedFile>& files) {
   std::map<std::string, const NamedFile*> seen;  // identity → the first file with it
   // Outputs first, so that two inputs of one file (allowed) never hide an output behind them.

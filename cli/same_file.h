@@ -18,4 +18,10 @@ struct NamedFile {
 // with every link on the way resolved.
 std::string SameFileClash(const std::vector<NamedFile>& files);
 
+// The first output of `files` that is, or would be made, inside `folder` (or is that folder), as
+// "ROLE is inside the assets folder FOLDER" with `folder_role` in place of "the assets folder";
+// empty when there is none. Paths are compared with every link on the way resolved.
+std::string InsideFolder(const std::vector<NamedFile>& files, const std::string& folder,
+                         const std::string& folder_role);
+
 }  // namespace vellaro::cli

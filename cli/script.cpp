@@ -116,13 +116,14 @@ class LineParser {
   int line_;
 };
 
+constexpr std::pair<std::string_view, Cmd> kCommands[] = {
+    {"tap", Cmd::tap},       {"down", Cmd::down},   {"up", Cmd::up},
+    {"back", Cmd::back},     {"notify", Cmd::notify}, {"ads", Cmd::ads},
+    {"ui", Cmd::ui},         {"shot", Cmd::shot},   {"drawlist", Cmd::drawlist},
+    {"state", Cmd::state},
+};
+
 std::optional<Cmd> CommandNamed(std::string_view word) {
-  static constexpr std::pair<std::string_view, Cmd> kCommands[] = {
-      {"tap", Cmd::tap},       {"down", Cmd::down},   {"up", Cmd::up},
-      {"back", Cmd::back},     {"notify", Cmd::notify}, {"ads", Cmd::ads},
-      {"ui", Cmd::ui},         {"shot", Cmd::shot},   {"drawlist", Cmd::drawlist},
-      {"state", Cmd::state},
-  };
   for (const auto& [name, cmd] : kCommands)
     if (name == word) return cmd;
   return std::nullopt;
@@ -173,6 +174,14 @@ ScriptEvent ParseLine(const LineParser& p, int number, std::string_view rest) {
 }
 
 }  // namespace
+
+std::string CommandName(ScriptEvent::Cmd cmd) {
+  for (const auto& [name, c] : kCommands)
+    if (c == cmd) return std::string(name);
+  return "?";
+}
+
+bool IsOutput(const ScriptEvent& e) { return e.cmd == Cmd::shot || e.cmd == Cmd::drawlist; }
 
 std::vector<ScriptEvent> ParseScriptText(const std::string& text, const std::string& name) {
   std::string_view all = text;

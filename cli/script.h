@@ -17,6 +17,11 @@ struct ScriptEvent {
   int line = 0;          // where it stands in the script, from 1
 };
 
+// The command's name as a script writes it ("shot").
+std::string CommandName(ScriptEvent::Cmd cmd);
+// Whether the event writes a file of its own (a shot, a drawlist).
+bool IsOutput(const ScriptEvent& event);
+
 // A script that cannot be used; the message is one line, "FILE:LINE: problem" (or "FILE: problem"
 // when the file itself cannot be read, is a folder or is too large).
 class ScriptError : public std::runtime_error {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "cli/stop_signal.h"
 #include "core/app_context.h"
 #include "data/content_error.h"
 #include "data/languages.h"
@@ -128,6 +129,7 @@ int WriteSpecimens(const std::string& assets_dir, const std::string& dir) {
   }
   std::string names;
   for (auto code : kLanguages) {
+    if (const int sig = StopSignal()) return 128 + sig;  // a stop signal ends it between sheets
     DrawSheet(*backend, *data, std::string(code));
     const std::string path = (std::filesystem::path(dir) / ("texts_" + std::string(code) + ".png")).string();
     std::string err;

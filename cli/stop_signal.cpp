@@ -25,8 +25,10 @@ void InstallStopSignals() {
   struct sigaction sa = {};
   sa.sa_sigaction = OnStopSignal;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART | SA_SIGINFO;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ})
+  // No SA_RESTART: a call that waits (the open of a pipe no one writes to, a read of one) fails
+  // with EINTR instead of waiting on, so the run sees the signal and ends.
+  sa.sa_flags = SA_SIGINFO;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ})
     sigaction(sig, &sa, nullptr);
 }
 

@@ -107,7 +107,24 @@ int WriteStoreShots(const Options& base, const std::string& dir) {
     std::cerr << "vellaro: cannot make " << dir << ": " << ec.message() << "\n";
     return 4;
   }
-  const fs::path work = fs::path(dir) / ".roads";
+  // The roads' work folder is one this run makes: a folder of the user's of that name (.roads)
+  // is left alone and the next free name (.roads.1, ...) taken.
+  fs::path work = fs::path(dir) / ".roads";
+  for (int n = 1; !fs::create_directory(work, ec); ++n) {
+    if ((ec && ec != std::errc::file_exists) || n > 1000) {
+      std::cerr << "vellaro: cannot make " << work.string() << ": "
+                << (ec && ec != std::errc::file_exists ? ec.message() : "every name is taken") << "\n";
+      return 4;
+    }
+    work = fs::path(dir) / (".roads." + std::to_string(n));
+  }
+  const struct Removed {
+    const fs::path& work;
+    ~Removed() {
+      std::error_code ignored;
+      fs::remove_all(work, ignored);
+    }
+  } removed{work};
   for (std::string_view code_view : kLanguages) {
     const std::string code(code_view);
     const std::string out = (fs::path(dir) / code).string();
@@ -121,11 +138,7 @@ int WriteStoreShots(const Options& base, const std::string& dir) {
     roads.push_back(MainRoad(data->rounds, out));
     roads.push_back(PromptRoad(out));
     for (Road& road : roads) {
-      fs::remove_all(work, ec);  // a fresh storage folder: no marker from an earlier road
-      if (fs::create_directories(work, ec); ec) {
-        std::cerr << "vellaro: cannot make " << work.string() << ": " << ec.message() << "\n";
-        return 4;
-      }
+      fs::remove_all(work / "storage", ec);  // a fresh storage folder: no marker from an earlier road
       const std::string script = (work / "road.txt").string();
       std::string err;
       if (!WriteWorkFile(script, road.script.str(), &err)) {
@@ -161,7 +174,6 @@ int WriteStoreShots(const Options& base, const std::string& dir) {
     }
     std::cout << "vellaro: " << pictures.size() << " store pictures in " << out << ", sheet " << sheet << "\n";
   }
-  fs::remove_all(work, ec);
   return 0;
 }
 

@@ -19,7 +19,7 @@ std::string OneLine(std::string s) {
 
 // Letters and marks beyond plain ASCII that the fonts are chosen to draw; U+00A0 is the
 // no-break space French sets before ? ! : ;.
-const std::u32string kExtraLetters = U"¿¡´’ÀÂÇÈÉÊÖàáâãçèéêìíîòóôõöùúûüğİıŞş\u00A0";
+const std::u32string kExtraLetters = U"¿¡´’…ÀÂÇÈÉÊÖàáâãçèéêìíîòóôõöùúûüğİıŞş\u00A0";
 
 bool Allowed(char32_t c) {
   if (c == '\n') return true;
@@ -41,6 +41,14 @@ std::string CharacterProblem(const std::string& text) {
     const std::string shown = !cp.valid ? "(invalid UTF-8)" : control ? number : "'" + EncodeUtf8(cp.value) + "'";
     return "character " + shown + " is not allowed";
   }
+  return {};
+}
+
+std::string TableTextProblem(const std::string& text) {
+  if (const std::string problem = CharacterProblem(text); !problem.empty()) return ": " + problem;
+  if (const std::size_t n = DecodeUtf8(text).size(); n > kMaxTableTextChars)
+    return ": " + std::to_string(n) + " characters, more than a text may have (" + std::to_string(kMaxTableTextChars) +
+           ")";
   return {};
 }
 

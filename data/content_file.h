@@ -1,6 +1,7 @@
 #pragma once
 // Reading a content file (TOML) and naming places in it: "PATH:LINE" wherever a line is known.
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,15 @@ std::string ShownKey(std::string_view key);
 // Allowed are line breaks, printable ASCII but "#" (a line break in the outlined and body text
 // styles) and the letters beyond ASCII that the fonts are chosen to draw.
 std::string CharacterProblem(const std::string& text);
+
+// The longest text of a table of texts by language, in characters: more than twice the longest
+// the app has (83). A longer one is a mistake that no screen or page line could show.
+inline constexpr std::size_t kMaxTableTextChars = 200;
+
+// What is wrong with a text of a table of texts by language (the interface texts, the page's
+// texts), as the end of a message (": character 'X' is not allowed", ": 250 characters, more than
+// …"); empty for a good text.
+std::string TableTextProblem(const std::string& text);
 
 // The six texts (es, tr, fr, it, pt, en) of the entry `node` of a table of texts by language
 // (the interface texts, the page's texts); `shown` is the entry's key as messages show it.

@@ -1,5 +1,6 @@
 #include "data/interface_texts.h"
 
+#include <algorithm>
 
 #include <toml++/toml.h>
 
@@ -23,11 +24,11 @@ InterfaceTexts InterfaceTexts::Load(const std::string& path) {
   for (const auto& [key, node] : doc) {
     const std::string name(key.str());
     const std::string shown = ShownKey(name);
+    // A key the app does not know is a typo: its texts would never show.
+    if (std::find(kInterfaceKeys.begin(), kInterfaceKeys.end(), name) == kInterfaceKeys.end())
+      throw ContentError(PlaceOf(path, &node) + ": unknown entry " + shown);
     // As the test files: what the fonts cannot draw would show as boxes.
-    auto texts = ReadLanguageEntry(path, shown, node, [](const std::string& text) {
-      const std::string problem = CharacterProblem(text);
-      return problem.empty() ? problem : ": " + problem;
-    });
+    auto texts = ReadLanguageEntry(path, shown, node, TableTextProblem);
     t.table_[name] = std::move(texts);
   }
   for (const auto& k : kInterfaceKeys)

@@ -9,7 +9,9 @@ namespace vellaro {
 
 class InterfaceTexts {
  public:
-  // Reads the table; throws ContentError naming the file and the faulty entry.
+  // Reads the table; throws ContentError naming the file and the faulty entry: a missing or
+  // unknown key, a missing or unknown language, a text with a character the fonts lack or longer
+  // than kMaxTableTextChars.
   static InterfaceTexts Load(const std::string& path);
 
   // The text of `key` for `idioma` by the selection rule; throws std::out_of_range for an unknown key.

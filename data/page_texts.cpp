@@ -21,8 +21,10 @@ PageTexts PageTexts::Load(const std::string& path) {
     const std::string shown = ShownKey(name);
     if (std::find(kPageKeys.begin(), kPageKeys.end(), name) == kPageKeys.end())
       throw ContentError(PlaceOf(path, &node) + ": unknown entry " + shown);
-    auto texts = ReadLanguageEntry(path, shown, node,
-                                   [](const std::string& text) { return text.empty() ? " is empty" : ""; });
+    // Checked as the interface texts are: the app draws one, the page shows the others.
+    auto texts = ReadLanguageEntry(path, shown, node, [](const std::string& text) {
+      return text.empty() ? std::string(" is empty") : TableTextProblem(text);
+    });
     t.table_[name] = std::move(texts);
   }
   for (const auto& k : kPageKeys)

@@ -12,7 +12,8 @@ namespace vellaro {
 class PageTexts {
  public:
   // Reads the table; throws ContentError naming the file and the faulty entry: a missing or
-  // unknown key, a missing, unknown or empty language text.
+  // unknown key, a missing, unknown or empty language text, and whatever the interface texts
+  // refuse (a character the fonts lack, a text too long).
   static PageTexts Load(const std::string& path);
 
   // The text of `key` for `idioma` by the selection rule; throws std::out_of_range for an unknown key.

@@ -374,8 +374,21 @@ TEST(ContentFiles, ErrorsNameFileLineAndProblem) {
        "texts.toml:7: entry txt_exit \"en\": character U+2028 is not allowed"},
       {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + "#\"\n",
        "texts.toml:7: entry txt_exit \"en\": character '#' is not allowed"},
+      {"texts.toml", kExitEntry.substr(0, kExitEntry.size() - 2) + std::string(200, 'x') + "\"\n",
+       "texts.toml:7: entry txt_exit \"en\": 204 characters, more than a text may have (200)"},
+      // An entry the app does not know is refused, as in the page's texts.
+      {"texts.toml", kExitEntry + "[txt_exti]\nen = \"x\"\n", "texts.toml:8: unknown entry txt_exti"},
+      // The page's texts are checked as the interface texts are.
+      {"page.toml", "[retry]\nes = \"a\"\ntr = \"a\"\nfr = \"a\"\nit = \"a\"\npt = \"a\"\nen = \"Retry \U0001F600\"\n",
+       "page.toml:7: entry retry \"en\": character '\U0001F600' is not allowed"},
+      {"page.toml", "[retry]\nes = \"a\\u0007\"\n", "page.toml:2: entry retry \"es\": character U+0007 is not allowed"},
+      {"page.toml", "[loading]\nes = \"" + std::string(100000, 'a') + "\"\n",
+       "page.toml:2: entry loading \"es\": 100000 characters, more than a text may have (200)"},
+      {"page.toml", "[retry]\nes = \"\"\n", "page.toml:2: entry retry \"es\" is empty"},
+      {"page.toml", "[retyr]\nes = \"a\"\n", "page.toml:1: unknown entry retyr"},
       // A quoted key may hold a line break or any control character; the message stays one line.
-      {"texts.toml", "\"txt\\nexit\" = 1\n", "texts.toml:1: entry txt\\nexit is a whole number, not a table"},
+      {"texts.toml", "\"txt\\nexit\" = 1\n", "texts.toml:1: unknown entry txt\\nexit"},
+      {"texts.toml", "\"txt_exit\\n\" = 1\n", "texts.toml:1: unknown entry txt_exit\\n"},
       {"rounds.toml", "[test1]\n\"1\\r\\t\" = 1\n", "rounds.toml:2: test1 has no round 1\\x0D\\t (rounds"},
       {"rounds.toml", "\"test\\n5\" = 1\n", "rounds.toml:1: unknown table test\\n5 (the tests"},
       {"tests.toml", "[test1]\n\"a\\u001bb\" = \"x\"\n", "tests.toml:2: test1 has an unknown key a\\x1Bb (known:"},
@@ -386,6 +399,7 @@ TEST(ContentFiles, ErrorsNameFileLineAndProblem) {
     std::ofstream(path, std::ios::trunc) << c.text;
     try {
       if (std::string(c.file) == "texts.toml") InterfaceTexts::Load(path);
+      if (std::string(c.file) == "page.toml") PageTexts::Load(path);
       if (std::string(c.file) == "rounds.toml") RoundTable::Load(path);
       if (std::string(c.file) == "tests.toml") TestContent::LoadFile(path);
       ADD_FAILURE() << "accepted";

@@ -2,10 +2,13 @@
 // storage that cannot be written, conflicting modes and strange values.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+const fs::path kAssets = fs::path(VELLARO_TEST_SOURCE_DIR) / "assets";
+
+// A copy of the assets in `d`/assets, for cases that aim outputs into it.
+void CopyAssets(const fs::path& d) { fs::copy(kAssets, d / "assets", fs::copy_options::recursive); }
 
 struct Ran {
   int code = -1;
@@ -98,6 +106,42 @@ TEST_F(Hostile, AnOutputThatIsAnInputOrAnotherOutputIsRefused) {
        "s.txt:2: shot ./a.png is the same file as s.txt:1: shot a.png"},
       {"trace over the rated marker", nullptr, "", "--trace store/ry.dat",
        "the storage's store/ry.dat is the same file as --trace store/ry.dat"},
+      // The frame ruler is an output like the others.
+      {"frame times over the script", nullptr, "10 state\n", "--frame-times s.txt",
+       "--frame-times s.txt is the same file as --script s.txt"},
+      {"frame times over the ads file", nullptr, "", "--ads ads.json --frame-times ./ads.json",
+       "--frame-times ./ads.json is the same file as --ads ads.json"},
+      {"frame times and trace one file", nullptr, "", "--trace out/t.jsonl --frame-times out/./t.jsonl",
+       "--frame-times out/./t.jsonl is the same file as --trace out/t.jsonl"},
+      {"frame times and log one file", nullptr, "", "--log out/t.jsonl --frame-times out/t.jsonl",
+       "--frame-times out/t.jsonl is the same file as --log out/t.jsonl"},
+      {"shot over the frame times", nullptr, "10 shot out/t.jsonl\n", "--frame-times out/t.jsonl",
+       "s.txt:1: shot out/t.jsonl is the same file as --frame-times out/t.jsonl"},
+      // Nothing is written into the assets folder: a file there, a new one, or one reached
+      // through a link.
+      {"trace over an asset", CopyAssets, "", "--assets assets --trace assets/content/rounds.toml",
+       "--trace assets/content/rounds.toml is inside the assets folder assets"},
+      {"log new in the assets", CopyAssets, "", "--assets assets/ --log assets/log.txt",
+       "--log assets/log.txt is inside the assets folder assets"},
+      {"frame times in the assets", CopyAssets, "", "--assets assets --frame-times assets/pictures/t.txt",
+       "--frame-times assets/pictures/t.txt is inside the assets folder assets"},
+      {"shot over a picture", CopyAssets, "10 shot assets/pictures/quiz/check.png\n", "--assets assets",
+       "s.txt:1: shot assets/pictures/quiz/check.png is inside the assets folder assets"},
+      {"drawlist through a linked folder",
+       [](const fs::path& d) {
+         CopyAssets(d);
+         fs::create_directory_symlink("assets/content", d / "c");
+       },
+       "10 drawlist c/d.jsonl\n", "--assets assets", "s.txt:1: drawlist c/d.jsonl is inside the assets folder assets"},
+      {"store pictures in the assets", CopyAssets, "", "--assets assets --store-shots assets/shots",
+       "--store-shots assets/shots is inside the assets folder assets"},
+      {"specimen sheets in the assets", CopyAssets, "", "--assets assets --specimen assets",
+       "--specimen assets is inside the assets folder assets"},
+      // A shot after the last frame would never be taken.
+      {"shot past the frames", nullptr, "10 state\n40 shot a.png\n", "",
+       "s.txt:2: shot at frame 40 is never taken: the run ends after frame 30 (--frames)"},
+      {"drawlist past the frames", nullptr, "31 drawlist a.jsonl\n", "",
+       "s.txt:1: drawlist at frame 31 is never taken: the run ends after frame 30 (--frames)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,6 +156,13 @@ TEST_F(Hostile, AnOutputThatIsAnInputOrAnotherOutputIsRefused) {
     EXPECT_EQ(Read(script), c.script);
     EXPECT_EQ(Read(ads), "{\"delay\": 30}");
     EXPECT_FALSE(fs::exists(dir / "out" / "t.jsonl"));
+    if (fs::exists(dir / "assets")) {  // the copy is as it was: nothing made, nothing written
+      EXPECT_EQ(Read(dir / "assets" / "content" / "rounds.toml"), Read(kAssets / "content" / "rounds.toml"));
+      EXPECT_EQ(Read(dir / "assets" / "pictures" / "quiz" / "check.png"), Read(kAssets / "pictures" / "quiz" / "check.png"));
+      EXPECT_FALSE(fs::exists(dir / "assets" / "log.txt"));
+      EXPECT_FALSE(fs::exists(dir / "assets" / "shots"));
+      EXPECT_FALSE(fs::exists(dir / "assets" / "texts_en.png"));
+    }
   }
   // What may take several outputs is no clash: /dev/null for the trace, the log and a shot.
   Write("s.txt", "10 shot /dev/null\n");
@@ -145,6 +196,119 @@ TEST_F(Hostile, AClosedPipeIsALostOutputAndTheTraceIsKept) {
   EXPECT_EQ(r.err, "vellaro: trace file fifo: cannot write (Broken pipe)\n");
 }
 
+// A FIFO that no one reads never hangs the run: an output waits a second for its reader and is
+// then refused (exit 4); the run ends by itself.
+TEST_F(Hostile, AnOutputPipeThatNoOneReadsIsRefused) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"trace", "", "--trace f", "trace file f: cannot write (a pipe that no one reads)"},
+      {"log", "", "--log f", "log file f: cannot write (a pipe that no one reads)"},
+      {"frame times", "", "--frame-times f", "--frame-times f: cannot write (a pipe that no one reads)"},
+      {"shot", "5 shot f\n", "", "s.txt:1: shot: cannot write f: a pipe that no one reads"},
+      {"drawlist", "5 drawlist f\n", "", "drawlist file f: cannot write (a pipe that no one reads)"},
+  };
+  ASSERT_EQ(mkfifo(P("f").c_str(), 0600), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("s.txt", c.script);
+    // A hang is killed after 20 s (137), a failure rather than a stuck test.
+    const Ran r = Run(std::string("--headless --frames 10 --storage store --script s.txt ") + c.args,
+                      "timeout -s KILL 20 ");
+    EXPECT_EQ(r.code, 4) << r.err;
+    EXPECT_EQ(r.err, std::string("vellaro: ") + c.message + "\n");
+  }
+}
+
+// A wait that only a partner could end (a script FIFO no one writes to) ends with a stop signal:
+// 128 + N, as at any other time, and no output is made or emptied.
+TEST_F(Hostile, AStopSignalEndsAWaitForAPipe) {
+  ASSERT_EQ(mkfifo(P("f").c_str(), 0600), 0);
+  for (const auto& [signal, code] : {std::pair{"INT", 130}, std::pair{"HUP", 129}, std::pair{"TERM", 143}}) {
+    SCOPED_TRACE(signal);
+    Write("t.jsonl", "old\n");
+    // Before, the handlers restarted the open: only the kill after 5 s more (137) ended it.
+    const Ran r = Run("--headless --storage store --script f --trace t.jsonl --log log.txt",
+                      std::string("timeout --preserve-status -k 5 -s ") + signal + " 0.5 ");
+    EXPECT_EQ(r.code, code) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Read(dir / "t.jsonl"), "old\n");
+    EXPECT_FALSE(fs::exists(dir / "log.txt"));
+  }
+}
+
+// A stop signal while the trace's pipe is full (its reader away for half a second more): the write
+// goes on once the reader is back, the run ends 130 and every line of the trace is whole.
+TEST_F(Hostile, AStopSignalWhileTheTracePipeIsFullKeepsEveryLineWhole) {
+  std::string states;  // a state entry every frame: the pipe is full in a few frames
+  for (int f = 1; f <= 100000; ++f) states += std::to_string(f) + " state\n";
+  Write("s.txt", states);
+  const std::string cmd = "cd " + dir.string() + " && (timeout --preserve-status -k 10 -s INT 2 " + VELLARO_TEST_BINARY +
+                          " --headless --frames 1000000000 --storage store --script s.txt --trace /dev/stdout "
+                          "2>err.txt; echo $? >code.txt)"
+                          " | (sleep 2.5; cat >t.jsonl)";
+  ASSERT_EQ(std::system(("bash -c '" + cmd + "'").c_str()), 0);
+  EXPECT_EQ(Read(dir / "code.txt"), "130\n") << Read(dir / "err.txt");
+  EXPECT_EQ(Read(dir / "err.txt"), "");
+  const std::string trace = Read(dir / "t.jsonl");
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.back(), '\n');
+  EXPECT_FALSE(TraceLines(P("t.jsonl")).empty());  // every line parses
+}
+
+// A run that cannot start leaves the outputs that are there as they were, and makes none.
+TEST_F(Hostile, ARunThatCannotStartLeavesOutputsUntouched) {
+  struct Case {
+    const char* name;
+    const char* prefix;
+    const char* args;
+    int code;
+  } cases[] = {
+      {"frame times cannot be opened", "", "--headless --frame-times no/t.txt", 4},
+      {"frame times a pipe no one reads", "", "--headless --frame-times f", 4},
+      {"no window", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ", "", 1},
+      {"a missing asset", "", "--headless --assets none", 3},
+  };
+  ASSERT_EQ(mkfifo(P("f").c_str(), 0600), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("t.jsonl", "old trace\n");
+    Write("log.txt", "old log\n");
+    fs::remove(dir / "new.jsonl");
+    Ran r = Run(std::string("--frames 5 --storage store --trace t.jsonl --log log.txt ") + c.args, c.prefix);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_EQ(Read(dir / "t.jsonl"), "old trace\n");
+    EXPECT_EQ(Read(dir / "log.txt"), "old log\n");
+    r = Run(std::string("--frames 5 --storage store --trace new.jsonl ") + c.args, c.prefix);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "new.jsonl"));
+  }
+  // When the run starts, they are emptied and written.
+  const Ran r = Run("--headless --frames 5 --storage store --trace t.jsonl --log log.txt");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(TraceLines(P("t.jsonl")).front()["frame"], 0);
+}
+
+// Leaves a Unix socket at `path` (its descriptor open until the test ends). Bound by its name
+// from its folder: a socket's whole path may hold only about a hundred bytes.
+void BindSocket(const fs::path& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string name = path.filename().string();
+  ASSERT_LT(name.size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, name.c_str());
+  const fs::path was = fs::current_path();
+  fs::current_path(path.parent_path());
+  const int bound = bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+  fs::current_path(was);
+  ASSERT_EQ(bound, 0);
+}
+
 // Seven visits to the test selection (the menu's touch, then the back key), Yes on the rate
 // prompt, and one visit more.
 std::string RatePromptYesScript() {
@@ -176,6 +340,10 @@ TEST_F(Hostile, AnUnwritableRatedMarkerIsKeptForTheRunAndItsLossSaidAtTheEnd) {
        "it is a link, which is not followed"},
       {"a dangling link out of the folder", [](const fs::path& s) { fs::create_symlink("../made.dat", s / "ry.dat"); },
        "it is a link, which is not followed"},
+      // Before, the open of a FIFO waited for a reader that never came.
+      {"a FIFO", [](const fs::path& s) { ASSERT_EQ(mkfifo((s / "ry.dat").c_str(), 0600), 0); },
+       "it is not a regular file"},
+      {"a socket", [](const fs::path& s) { BindSocket(s / "ry.dat"); }, "it is not a regular file"},
   };
   Write("s.txt", RatePromptYesScript());
   for (const Case& c : cases) {
@@ -207,6 +375,10 @@ TEST_F(Hostile, AnUnwritableRatedMarkerIsKeptForTheRunAndItsLossSaidAtTheEnd) {
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(fs::is_regular_file(dir / "store" / "ry.dat"));
 }
+
+const std::string kNoStorage =
+    "vellaro: cannot find or create the user's storage folder (neither XDG_DATA_HOME nor HOME environment is set); "
+    "give one with --storage DIR\n";
 
 // Answers that were wrong before: each refused or done as the command line promises.
 TEST_F(Hostile, ConflictingModesFullDisksEmptyFoldersAndControlCharacters) {
@@ -247,7 +419,15 @@ TEST_F(Hostile, ConflictingModesFullDisksEmptyFoldersAndControlCharacters) {
       {"an empty XDG_DATA_HOME", "HOME=" + P("home") + " XDG_DATA_HOME= ", "--headless --frames 2 --log log.txt", 0, ""},
       {"a relative XDG_DATA_HOME", "HOME=" + P("home") + " XDG_DATA_HOME=rel ", "--headless --frames 2 --log log.txt",
        0, ""},
+      // An empty or relative HOME is unset too: no folder at /.local/share or under the run's folder.
+      {"an empty HOME", "unset XDG_DATA_HOME; HOME= ", "--headless --frames 2", 2, kNoStorage},
+      {"a relative HOME", "unset XDG_DATA_HOME; HOME=rel ", "--headless --frames 2", 2, kNoStorage},
+      // The roads' work folder is the run's own: a .roads of the user's is left alone.
+      {"store pictures beside a folder .roads", "ulimit -f 0; ", "--store-shots mine", 4,
+       "vellaro: cannot write mine/.roads.1/road.txt (File too large)\n"},
   };
+  fs::create_directories(dir / "mine" / ".roads");
+  Write("mine/.roads/keep.txt", "the user's\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Standard error through a pipe: a file-size limit would stop its message going to a file.
@@ -258,8 +438,29 @@ TEST_F(Hostile, ConflictingModesFullDisksEmptyFoldersAndControlCharacters) {
   // The storage went where an unset XDG_DATA_HOME puts it, not to /vellaro or ./rel/vellaro.
   EXPECT_TRUE(fs::is_directory(dir / "home" / ".local" / "share" / "vellaro"));
   EXPECT_FALSE(fs::exists(dir / "rel"));
+  EXPECT_FALSE(fs::exists(dir / ".local"));
+  EXPECT_EQ(Read(dir / "mine" / ".roads" / "keep.txt"), "the user's\n");
+  EXPECT_FALSE(fs::exists(dir / "mine" / ".roads.1"));
   EXPECT_FALSE(fs::exists(dir / "a"));
   EXPECT_FALSE(fs::exists(dir / "b"));
+}
+
+// A stop signal ends the specimen sheets too (before, they were all written and the run ended 0).
+TEST_F(Hostile, AStopSignalEndsTheSpecimenSheets) {
+  const Ran r = Run("--specimen sheets", "timeout --preserve-status -s INT 0.2 ");
+  EXPECT_EQ(r.code, 130) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "sheets" / "texts_en.png"));  // the last of the six
+}
+
+// A shot after the frame the app ended in is said, and the run ends as failed (before: never
+// taken, exit 0).
+TEST_F(Hostile, AShotAfterTheAppEndedIsSaid) {
+  Write("s.txt", "115 back\n120 tap 300 770\n200 shot x.png\n300 drawlist d.jsonl\n");
+  const Ran r = Run("--headless --storage store --script s.txt");
+  EXPECT_EQ(r.code, 4) << r.err;
+  EXPECT_EQ(r.err,
+            "vellaro: s.txt:3: shot x.png was never taken: the app ended in frame 120\n"
+            "vellaro: s.txt:4: drawlist d.jsonl was never taken: the app ended in frame 120\n");
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -350,7 +353,9 @@ TEST_F(E2E, SignalsEndTheRunWith128PlusTheSignalAfterFlushing) {
   } cases[] = {{"TERM", "0.15", 143}, {"INT", "0.15", 130}, {"TERM", "1.5", 143},
                // A closed terminal, a kill -PIPE, a user signal and an alarm end it alike.
                {"HUP", "1.5", 129},  {"PIPE", "1.5", 141}, {"USR1", "1.5", 138},
-               {"ALRM", "1.5", 142}};
+               {"ALRM", "1.5", 142},
+               // Ctrl-\\ too: before, it dumped core with the trace cut mid-line.
+               {"QUIT", "1.5", 131}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.signal) + " after " + c.after);
     const fs::path trace = dir / "t.jsonl";
@@ -365,6 +370,32 @@ TEST_F(E2E, SignalsEndTheRunWith128PlusTheSignalAfterFlushing) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0]["frame"], 0);
   }
+}
+
+// The CRC of an Ogg page (polynomial 0x04C11DB7, no reflection, starting at 0).
+std::uint32_t OggCrc(const std::string& page) {
+  std::uint32_t crc = 0;
+  for (unsigned char c : page) {
+    crc ^= std::uint32_t(c) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+// Writes a minute of Ogg Vorbis at `path` whose last page says the stream ends after one second.
+void LyingSound(const fs::path& path) {
+  ASSERT_EQ(std::system(("sox -n -r 8000 -c 1 " + path.string() + " synth 60 sine 440").c_str()), 0);
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::size_t at = bytes.rfind("OggS");
+  ASSERT_NE(at, std::string::npos);
+  const std::uint64_t one_second = 8000;
+  for (int i = 0; i < 8; ++i) bytes[at + 6 + i] = static_cast<char>((one_second >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i) bytes[at + 22 + i] = 0;
+  const std::uint32_t crc = OggCrc(bytes.substr(at));
+  for (int i = 0; i < 4; ++i) bytes[at + 22 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 TEST_F(E2E, BrokenAssetsGiveCodeThreeAndOneLineNamingThem) {
@@ -386,7 +417,7 @@ TEST_F(E2E, BrokenAssetsGiveCodeThreeAndOneLineNamingThem) {
        [&] { fs::resize_file(assets / "fonts/fnt_texto.ttf", fs::file_size(src / "fonts/fnt_texto.ttf") / 2); },
        "font " + (assets / "fonts/fnt_texto.ttf").string() + ": table"},
       {"sound missing", [&] { fs::remove(assets / "sound/snd_portada_intro.ogg"); },
-       "missing sound " + (assets / "snd_portada_intro.ogg").string()},
+       "missing sound " + (assets / "sound/snd_portada_intro.ogg").string()},
       {"sound empty", [&] { put("sound/snd_portada_intro.ogg", ""); }, "snd_portada_intro.ogg is empty"},
       {"sound junk", [&] { put("sound/snd_portada_intro.ogg", "OggS but not really a sound at all"); },
        "snd_portada_intro.ogg: not Ogg Vorbis data"},
@@ -410,6 +441,22 @@ TEST_F(E2E, BrokenAssetsGiveCodeThreeAndOneLineNamingThem) {
        "interface_texts.toml: is a directory"},
       {"test content missing", [&] { fs::remove(assets / "content/tests_it.toml"); },
        "tests_it.toml: cannot read (No such file or directory)"},
+      // Named in the folder it belongs in.
+      {"picture missing from a subfolder", [&] { fs::remove(assets / "pictures/quiz/test2/spr_test2_img5.png"); },
+       "missing picture " + (assets / "pictures/quiz/test2/spr_test2_img5.png").string()},
+      // Files far larger than any the app ships are refused by their size, before they are read.
+      {"picture of 1 GB", [&] { fs::resize_file(assets / "pictures/quiz/check.png", 1u << 30); },
+       "cannot read picture " + (assets / "pictures/quiz/check.png").string() +
+           ": 1073741824 bytes, more than a picture file may hold (16 MiB)"},
+      {"font of 300 MB", [&] { fs::resize_file(assets / "fonts/fnt_titulo.ttf", 300u << 20); },
+       "font " + (assets / "fonts/fnt_titulo.ttf").string() + ": 314572800 bytes, more than a font file may hold (16 MiB)"},
+      {"sound of 100 MB", [&] { fs::resize_file(assets / "sound/snd_portada_intro.ogg", 100u << 20); },
+       "sound " + (assets / "sound/snd_portada_intro.ogg").string() +
+           ": 104857600 bytes, more than a sound file may hold (4 MiB)"},
+      // A minute of sound whose last page claims one second: decoding stops past 20 s.
+      {"sound whose length lies", [&] { LyingSound(assets / "sound/snd_portada_intro.ogg"); },
+       "sound " + (assets / "sound/snd_portada_intro.ogg").string() +
+           " holds more than 20 s of sound, far longer than any screen plays it"},
   };
   for (const auto& [folder, problem] : {std::pair{dir / "none", "does not exist"},
                                         std::pair{dir / "stderr.txt", "is not a folder"}}) {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/sdl/pictures/asset_index.h"
 #include "platform/sdl/sdl_backend.h"
 #include "sdl_test_assets.h"
 
@@ -29,8 +30,22 @@ TEST(SdlAssetsTest, MissingRequiredPictureIsNamed) {
   TempAssets assets;
   assets.SolidPng("spr_menu1", 4, 4, {255, 0, 0, 255});
   const std::string msg = AssetErrorOf({true, assets.path(), {"spr_menu1", "spr_termo_2"}});
-  EXPECT_NE(msg.find(assets / "spr_termo_2.png"), std::string::npos) << msg;
-  EXPECT_EQ(msg.find("spr_menu1"), std::string::npos) << msg;
+  // Named in the folder it belongs in, though any folder would serve.
+  EXPECT_EQ(msg, "missing picture " + (assets / "pictures/quiz/spr_termo_2.png"));
+  EXPECT_EQ(AssetErrorOf({true, assets.path(), {"spr_test3_img17"}}),
+            "missing picture " + (assets / "pictures/quiz/test3/spr_test3_img17.png"));
+}
+
+// The folder a missing picture is named in is where the shipped pictures are.
+TEST(SdlAssetsTest, EveryShippedPictureIsInItsNamedFolder) {
+  const std::filesystem::path assets = std::string(VELLARO_TEST_SOURCE_DIR) + "/assets";
+  int pictures = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(assets)) {
+    if (e.path().extension() != ".png") continue;
+    ++pictures;
+    EXPECT_EQ(e.path().parent_path(), assets / PictureFolder(e.path().stem().string())) << e.path();
+  }
+  EXPECT_GT(pictures, 160);
 }
 
 TEST(SdlAssetsTest, CorruptPictureIsNamedEvenIfNotRequired) {
@@ -137,7 +152,7 @@ TEST(SdlAssetsTest, RequiredSoundMustDecode) {
     BackendOptions o{true, assets.path(), {}};
     o.required_sounds = {"snd_intro"};
     const std::string msg = AssetErrorOf(o);
-    EXPECT_NE(msg.find(assets / "snd_intro.ogg"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(assets / (c.content ? "snd_intro.ogg" : "sound/snd_intro.ogg")), std::string::npos) << msg;
     EXPECT_NE(msg.find(c.fragment), std::string::npos) << msg;
   }
   TempAssets assets;

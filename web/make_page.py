@@ -18,6 +18,26 @@ LANGUAGES = ("es", "tr", "fr", "it", "pt", "en")
 SCREENSHOTS = ("02_main_menu", "06_round", "07_result")
 
 
+# What a JSON text may hold that the HTML parser reads inside an inline <script>: "</script>" ends
+# the script wherever it stands, "<!--" changes how the parser reads on, and U+2028/U+2029 end a
+# line in older JavaScript. Each becomes its JSON escape, which means the same to JSON.parse and
+# to JavaScript.
+SCRIPT_ESCAPES = {"<": "\\u003c", ">": "\\u003e", "&": "\\u0026", "\u2028": "\\u2028", "\u2029": "\\u2029"}
+
+
+def script_json(value) -> str:
+    """`value` as JSON that is safe to put inside an inline <script> element."""
+    text = json.dumps(value, ensure_ascii=False, sort_keys=True)
+    return "".join(SCRIPT_ESCAPES.get(c, c) for c in text)
+
+
+def fill_page(page: str, texts, files, preloads: str) -> str:
+    """The page template `page` with its words, its files and their preloads filled in."""
+    page = page.replace("{/*PAGE_TEXTS*/}", script_json(texts))
+    page = page.replace("{/*PAGE_FILES*/}", script_json(files))
+    return page.replace("<!--PRELOADS-->", preloads)
+
+
 def main() -> None:
     root, app, shots, site = (Path(a) for a in sys.argv[1:5])
     web = root / "web"
@@ -33,9 +53,7 @@ def main() -> None:
     page = (web / "index.html").read_text(encoding="utf-8")
     preloads = (f'<link rel="preload" href="{files["vellaro.js"]["url"]}" as="script">\n'
                 f'<link rel="preload" href="{files["vellaro.wasm"]["url"]}" as="fetch" type="application/wasm" crossorigin>')
-    page = page.replace("{/*PAGE_TEXTS*/}", json.dumps(texts, ensure_ascii=False, sort_keys=True))
-    page = page.replace("{/*PAGE_FILES*/}", json.dumps(files, sort_keys=True))
-    page = page.replace("<!--PRELOADS-->", preloads)
+    page = fill_page(page, texts, files, preloads)
     (site / "index.html").write_text(page, encoding="utf-8")
     shutil.copyfile(web / "page.js", site / "page.js")
     (site / "robots.txt").write_text("User-agent: *\nAllow: /\n")

@@ -145,7 +145,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   impl->damage = impl->target && options.output_scale == 1 && redraw_mode != "full";
   impl->show_damage = impl->damage && redraw_mode == "show";
   impl->UpdateScale();
-  impl->sound = std::make_unique<SoundPlayer>(options.assets_dir, !options.headless);
+  impl->sound = std::make_unique<SoundPlayer>(options.assets_dir, options.required_sounds, !options.headless);
   impl->Stamp("created");
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }

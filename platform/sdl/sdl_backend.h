@@ -20,7 +20,7 @@ struct BackendOptions {
   std::string assets_dir;
   std::vector<std::string> required_sprites;  // missing or undecodable → AssetError
   int height = 1080;  // headless target height (taller for sheets); a window is always 600×1080
-  std::vector<std::string> required_sounds{};  // NAME.ogg: missing or undecodable → AssetError
+  std::vector<std::string> required_sounds{};  // NAME.ogg, the sounds played (no other is decoded): missing or undecodable → AssetError
   double output_scale = 1;  // headless: output pixels per GUI unit (store pictures draw at 1.8)
   // Pictures whose pixels stay out of memory until drawn (checked at start like the others).
   std::vector<std::string> on_demand_sprites{};

@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/output_file.h"
 
 namespace vellaro::trace {
 
@@ -26,15 +28,16 @@ void DrawlistCanvas::Arm(const std::string& path) { paths_.push_back(path); }
 bool DrawlistCanvas::Flush(std::string* error) {
   bool ok = true;
   for (const auto& path : paths_) {
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << lines_;
-    if (out) out.flush();
-    if (!out) {
-      if (ok && error) {
-        const char* reason = errno != 0 ? std::strerror(errno) : "write failed";
-        *error = "drawlist file " + path + ": cannot write (" + reason + ")";
-      }
+    std::string reason;
+    std::FILE* out = OpenOutputNow(path, &reason);
+    if (out) {
+      errno = 0;
+      const bool written = std::fwrite(lines_.data(), 1, lines_.size(), out) == lines_.size() && std::fflush(out) == 0;
+      if (!written) reason = errno != 0 ? std::strerror(errno) : "write failed";
+      if (std::fclose(out) != 0 && written) reason = std::strerror(errno);
+    }
+    if (!reason.empty()) {
+      if (ok && error) *error = "drawlist file " + path + ": cannot write (" + reason + ")";
       ok = false;
     }
   }

@@ -1,7 +1,5 @@
 #include "platform/trace/trace_writer.h"
 
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
 namespace vellaro::trace {
@@ -24,13 +22,10 @@ nlohmann::ordered_json Entry(long frame) {
 }  // namespace
 
 TraceWriter::TraceWriter(const std::string& path) : path_(path) {
-  errno = 0;
-  auto out = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-  if (!*out) {
-    const char* reason = errno != 0 ? std::strerror(errno) : "cannot open for writing";
-    throw std::runtime_error("trace file " + path + ": cannot write (" + reason + ")");
-  }
-  out_ = std::move(out);
+  std::string reason;
+  OutputFile file;
+  if (file.Open(path, &reason)) out_ = file.Keep(&reason);
+  if (!out_) throw std::runtime_error("trace file " + path + ": cannot write (" + reason + ")");
 }
 
 TraceWriter::~TraceWriter() { Flush(); }
@@ -76,23 +71,21 @@ void TraceWriter::State(const nlohmann::json& state) {
 
 bool TraceWriter::Flush() {
   if (!out_) return true;
-  errno = 0;
-  out_->flush();
-  Check();
+  if (failure_.empty() && !out_->Flush()) Fail();
   return failure_.empty();
 }
 
 void TraceWriter::Write(const nlohmann::ordered_json& entry) {
   // Texts come from content files and the device; a bad byte becomes U+FFFD instead of throwing.
-  errno = 0;
-  *out_ << entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-  Check();
+  if (!failure_.empty()) return;
+  std::string line = entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  line += '\n';
+  if (!out_->Write(line)) Fail();
 }
 
-void TraceWriter::Check() {
-  if (out_->good() || !failure_.empty()) return;
-  failure_ = "trace file " + path_ + ": cannot write (" +
-             (errno != 0 ? std::strerror(errno) : "write error") + ")";
+void TraceWriter::Fail() {
+  if (!failure_.empty()) return;
+  failure_ = "trace file " + path_ + ": cannot write (" + out_->failure() + ")";
 }
 
 }  // namespace vellaro::trace

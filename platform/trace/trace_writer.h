@@ -1,11 +1,11 @@
 #pragma once
 // The trace file: one JSON object per line, each opening with the frame it belongs to.
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/output_file.h"
 #include "platform/trace_sink.h"
 
 namespace vellaro::trace {
@@ -16,8 +16,10 @@ namespace vellaro::trace {
 class TraceWriter : public TraceSink {
  public:
   TraceWriter() = default;
-  // Opens (truncates) `path`; throws std::runtime_error naming the path if it cannot.
+  // Opens (empties) `path`; throws std::runtime_error naming the path if it cannot.
   explicit TraceWriter(const std::string& path);
+  // Writes to `out`, already open, which messages call `path`.
+  TraceWriter(const std::string& path, std::unique_ptr<OutputStream> out) : path_(path), out_(std::move(out)) {}
   ~TraceWriter() override;
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
@@ -47,11 +49,11 @@ class TraceWriter : public TraceSink {
 
  private:
   void Write(const nlohmann::ordered_json& entry);
-  // Notes the first failure of the stream, with the system's reason.
-  void Check();
+  // Notes the first failure, with the system's reason.
+  void Fail();
 
   std::string path_;
-  std::unique_ptr<std::ofstream> out_;
+  std::unique_ptr<OutputStream> out_;
   long frame_ = 0;
   std::string failure_;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,18 +22,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char* const kNotAFile = "it is not a regular file";
+
 std::string DefaultFolder() {
 #ifdef __EMSCRIPTEN__
   return web::kStorageFolder;
 #endif
-  // An empty or relative XDG_DATA_HOME is no folder (the XDG rules say to ignore it); left set, the
-  // per-app folder would be made at the file system's root or wherever the run started.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && (xdg[0] == '\0' || xdg[0] != '/'))
-    unsetenv("XDG_DATA_HOME");
+  // An empty or relative XDG_DATA_HOME or HOME is no folder (the XDG rules say to ignore such a
+  // XDG_DATA_HOME); left set, the per-app folder would be made at the file system's root or
+  // wherever the run started.
+  for (const char* name : {"XDG_DATA_HOME", "HOME"})
+    if (const char* dir = std::getenv(name); dir && dir[0] != '/') unsetenv(name);
   char* pref = SDL_GetPrefPath("vellaro", "vellaro");
   if (!pref) {
-    throw std::runtime_error(std::string("cannot find or create the user's storage folder: ") +
-                             SDL_GetError());
+    throw std::runtime_error(std::string("cannot find or create the user's storage folder (") + SDL_GetError() +
+                             "); give one with --storage DIR");
   }
   std::string folder = pref;
   SDL_free(pref);
@@ -98,13 +102,18 @@ bool DesktopStorage::FileExists(const std::string& name) {
 std::string DesktopStorage::Create(const std::string& name) {
   const std::string path = (fs::path(folder_) / name).string();
   // O_NOFOLLOW: a link in the folder's place (dangling, a loop, to a device) is never written
-  // through; O_APPEND without O_TRUNC: an existing file is kept as it is.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // through; O_APPEND without O_TRUNC: an existing file is kept as it is; O_NONBLOCK: a pipe in
+  // its place does not hold the open until someone reads it.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) {
     const int err = errno;
+    if (err == ENXIO) return kNotAFile;  // a pipe with no reader
     return err == ELOOP ? std::string("it is a link, which is not followed") : std::strerror(err);
   }
+  struct stat st {};
+  const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (::close(fd) != 0) return std::strerror(errno);
+  if (!plain) return kNotAFile;  // a pipe, a socket or a device: nothing is kept in it
 #ifdef __EMSCRIPTEN__
   web::SyncStorage();
 #endif

@@ -1,5 +1,7 @@
 #include "platform/sdl/pictures/asset_index.h"
 
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 #include <system_error>
 
@@ -26,5 +28,23 @@ std::map<std::string, fs::path> IndexAssets(const std::string& dir, const std::s
   if (ec) throw AssetError("cannot read assets folder " + dir + ": " + ec.message());
   return out;
 }
+
+std::string PictureFolder(const std::string& name) {
+  const auto starts = [&](std::initializer_list<std::string_view> prefixes) {
+    for (std::string_view p : prefixes)
+      if (name.rfind(p, 0) == 0) return true;
+    return false;
+  };
+  // spr_testN_imgM: an option picture of test N.
+  if (name.size() > 13 && name.rfind("spr_test", 0) == 0 && name[8] >= '1' && name[8] <= '9' &&
+      name.compare(9, 4, "_img") == 0 && name.find_first_not_of("0123456789", 13) == std::string::npos)
+    return std::string("pictures/quiz/test") + name[8];
+  if (starts({"fondo_room_", "corazon_portada", "letras_portada", "corazon_arriba"})) return "pictures/screens";
+  if (starts({"check", "selec_img", "spr_termo_"})) return "pictures/quiz";
+  if (starts({"minicorazon"})) return "pictures/decor";
+  return "pictures/buttons";
+}
+
+std::string SoundFolder() { return "sound"; }
 
 }  // namespace vellaro::sdl

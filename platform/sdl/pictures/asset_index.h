@@ -14,4 +14,10 @@ namespace vellaro::sdl {
 std::map<std::string, std::filesystem::path> IndexAssets(const std::string& dir,
                                                          const std::set<std::string>& extensions);
 
+// Where a missing asset is named: the folder under the assets folder that the art generator
+// (tools/art/common.py) puts picture `name` in, "pictures/quiz/test1" for spr_test1_img1, ...
+std::string PictureFolder(const std::string& name);
+// The same for a sound: "sound".
+std::string SoundFolder();
+
 }  // namespace vellaro::sdl

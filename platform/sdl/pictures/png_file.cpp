@@ -11,6 +11,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/output_file.h"
+
 namespace vellaro::sdl {
 namespace {
 
@@ -78,9 +80,10 @@ bool WriteRows(png_structp png, png_infop info, Sink* sink, int w, int h, int ch
 // The rows of one picture to write: 3 or 4 bytes per pixel.
 bool Write(const std::string& path, int w, int h, int channels, const std::uint8_t* pixels, int pitch,
            std::string* error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::string reason;
+  std::FILE* file = OpenOutputNow(path, &reason);
   if (!file) {
-    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    if (error) *error = "cannot write " + path + ": " + reason;
     return false;
   }
   Failure failure;
@@ -114,13 +117,24 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, st
     if (error) *error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
-  // In one read of the file's size (a character at a time is several times slower).
+  const auto too_large = [&](std::uint64_t size) {
+    if (error)
+      *error = "cannot read " + path + ": " + std::to_string(size) + " bytes, more than a picture file may hold (" +
+               std::to_string(kMaxPictureFileBytes >> 20) + " MiB)";
+    return false;
+  };
+  // In one read of the file's size (a character at a time is several times slower), once the
+  // size is known to be one a picture can have.
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);
   if (size < 0 || !in) {
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());  // not seekable
+    in.clear();
+    bytes->clear();
+    for (char c; bytes->size() <= kMaxPictureFileBytes && in.get(c);) bytes->push_back(static_cast<std::uint8_t>(c));
+    if (bytes->size() > kMaxPictureFileBytes) return too_large(bytes->size());  // not seekable
   } else {
+    if (static_cast<std::uint64_t>(size) > kMaxPictureFileBytes) return too_large(static_cast<std::uint64_t>(size));
     bytes->resize(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes->data()), size);
     bytes->resize(static_cast<std::size_t>(in.gcount()));

@@ -2,6 +2,7 @@
 // PNG files through libpng with our own error and warning handlers: a broken file gives one
 // message of ours and libpng prints nothing. Decoding gives 32-bit pixels in the layout of
 // SDL_PIXELFORMAT_ARGB8888 (straight alpha), the renderer's fast path.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +16,12 @@ struct PngPixels {
   bool opaque = false;  // every pixel fully opaque
 };
 
-// Reads the whole of `path` into *bytes; false with *error ("cannot read …: reason").
+// The largest picture file read: over a hundred times the largest the app ships (126 KiB), and
+// room for a picture of the largest size below that compresses well.
+inline constexpr std::size_t kMaxPictureFileBytes = 16u << 20;
+
+// Reads the whole of `path` into *bytes; false with *error ("cannot read …: reason"), also for a
+// file over kMaxPictureFileBytes, which is refused before it is read.
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error);
 
 // The size a PNG file's header gives (its first 24 bytes); false if they are not a PNG header.

@@ -82,7 +82,7 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
     by_name_[p.name] = i;
   }
   for (const auto& name : required) {
-    if (!by_name_.count(name)) throw AssetError("missing picture " + (fs::path(dir) / (name + ".png")).string());
+    if (!by_name_.count(name)) throw AssetError("missing picture " + (fs::path(dir) / PictureFolder(name) / (name + ".png")).string());
   }
   std::vector<bool> early(pictures_.size(), false);
   for (const auto& name : first)

@@ -34,7 +34,11 @@ void OpenSound(const std::string& path, OggVorbis_File* vf) {
   std::error_code ec;
   if (!fs::exists(path, ec)) throw AssetError("missing sound " + path);
   if (!fs::is_regular_file(path, ec)) throw AssetError("sound " + path + " is not a file");
-  if (fs::file_size(path, ec) == 0) throw AssetError("sound " + path + " is empty");
+  const std::uintmax_t bytes = fs::file_size(path, ec);
+  if (bytes == 0) throw AssetError("sound " + path + " is empty");
+  if (bytes > kMaxSoundFileBytes)
+    throw AssetError("sound " + path + ": " + std::to_string(bytes) + " bytes, more than a sound file may hold (" +
+                     std::to_string(kMaxSoundFileBytes >> 20) + " MiB)");
   if (const int err = ov_fopen(path.c_str(), vf); err != 0)
     throw AssetError("sound " + path + ": " + VorbisProblem(err));
   // The length from the stream's pages alone (the last granule position), before any decoding.
@@ -49,8 +53,12 @@ void OpenSound(const std::string& path, OggVorbis_File* vf) {
 }
 
 // Decodes an open stream to its end as 16-bit samples (interleaved, the stream's own channels
-// and rate), or throws AssetError naming the file.
+// and rate), or throws AssetError naming the file. The headers' length can lie (a last page that
+// claims one second after an hour of sound): decoding stops once it passes kMaxSoundSeconds.
 std::vector<std::int16_t> DecodeSound(const std::string& path, OggVorbis_File* vf) {
+  const vorbis_info* info = ov_info(vf, -1);
+  const double per_second = info ? static_cast<double>(info->rate) * info->channels : 0;
+  const auto most = static_cast<std::size_t>(per_second * kMaxSoundSeconds);
   std::vector<std::int16_t> out;
   char buf[16384];
   int section = 0;
@@ -62,6 +70,13 @@ std::vector<std::int16_t> DecodeSound(const std::string& path, OggVorbis_File* v
       throw AssetError("sound " + path + ": " + VorbisProblem(static_cast<int>(n)));
     }
     const std::size_t had = out.size();
+    if (had + static_cast<std::size_t>(n) / 2 > most) {
+      ov_clear(vf);
+      char what[160];
+      std::snprintf(what, sizeof what, " holds more than %.0f s of sound, far longer than any screen plays it",
+                    kMaxSoundSeconds);
+      throw AssetError("sound " + path + what);
+    }
     out.resize(had + static_cast<std::size_t>(n) / 2);
     std::memcpy(out.data() + had, buf, static_cast<std::size_t>(n) / 2 * 2);
   }
@@ -86,11 +101,11 @@ void CheckSounds(const std::string& assets_dir, const std::vector<std::string>& 
   for (const std::string& name : names) {
     const auto it = sounds.find(name);
     // A missing sound is named where it may go: any folder under the assets folder serves.
-    CheckSound(it != sounds.end() ? it->second.string() : (fs::path(assets_dir) / (name + ".ogg")).string());
+    CheckSound(it != sounds.end() ? it->second.string() : (fs::path(assets_dir) / SoundFolder() / (name + ".ogg")).string());
   }
 }
 
-SoundPlayer::SoundPlayer(const std::string& assets_dir, bool enabled) {
+SoundPlayer::SoundPlayer(const std::string& assets_dir, const std::vector<std::string>& names, bool enabled) {
   if (!enabled) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   subsystem_ = true;
@@ -103,7 +118,11 @@ SoundPlayer::SoundPlayer(const std::string& assets_dir, bool enabled) {
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);  // SDL converts to the device
   if (device_ == 0) return;
-  for (const auto& [name, path] : IndexAssets(assets_dir, {".ogg"})) {
+  const auto sounds = IndexAssets(assets_dir, {".ogg"});
+  for (const std::string& name : names) {
+    const auto found = sounds.find(name);
+    if (found == sounds.end()) continue;
+    const fs::path& path = found->second;
     OggVorbis_File vf;
     try {
       OpenSound(path.string(), &vf);
@@ -125,8 +144,7 @@ SoundPlayer::SoundPlayer(const std::string& assets_dir, bool enabled) {
       SDL_FreeAudioStream(stream);
       if (!clip.empty()) clips_[name] = std::move(clip);
     } catch (const AssetError&) {
-      // A sound the app does not need that cannot be played is left out (needed ones were
-      // checked before).
+      // Left out: the sounds were checked before the device opened (CheckSounds).
     }
   }
   SDL_PauseAudioDevice(device_, 0);

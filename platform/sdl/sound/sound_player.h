@@ -5,6 +5,7 @@
 // player silent.
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -15,18 +16,23 @@ namespace vellaro::sdl {
 // The longest sound the app plays: its one sound plays under the splash (1.7 s); anything far
 // longer would only take memory and start-up time (a decoded hour is 640 MB).
 inline constexpr double kMaxSoundSeconds = 20;
+// The largest sound file read: about five hundred times the app's one sound (8 KiB), and room for
+// 20 s at any bit rate a phone app ships.
+inline constexpr std::size_t kMaxSoundFileBytes = 4u << 20;
 
 // Checks each NAME.ogg of `names` under `assets_dir` (any depth) without an audio device: its
-// length from the stream's headers first (nothing longer than kMaxSoundSeconds is decoded),
-// then decoded to its end; throws AssetError naming the file when it is missing, empty, not Ogg
-// Vorbis, too long or broken.
+// size (at most kMaxSoundFileBytes) and its length from the stream's headers first (nothing
+// longer than kMaxSoundSeconds is decoded), then decoded to its end, stopping past
+// kMaxSoundSeconds of sound whatever the headers said; throws AssetError naming the file when it
+// is missing, empty, too large, not Ogg Vorbis, too long or broken.
 void CheckSounds(const std::string& assets_dir, const std::vector<std::string>& names);
 
 class SoundPlayer {
  public:
-  // Opens the audio device and loads every *.ogg under `assets_dir` by file name without
-  // extension. With `enabled` false, or when there is no device, nothing plays.
-  SoundPlayer(const std::string& assets_dir, bool enabled);
+  // Opens the audio device and loads the sounds `names` (the ones the app plays: NAME.ogg under
+  // `assets_dir`, any depth); no other file is decoded. With `enabled` false, or when there is
+  // no device, nothing plays.
+  SoundPlayer(const std::string& assets_dir, const std::vector<std::string>& names, bool enabled);
   SoundPlayer(const SoundPlayer&) = delete;
   SoundPlayer& operator=(const SoundPlayer&) = delete;
   ~SoundPlayer();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -17,6 +18,11 @@ std::uint32_t Be32(const std::vector<unsigned char>& b, std::size_t at) {
 }  // namespace
 
 std::string FontFileProblem(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+  if (!ec && bytes > kMaxFontFileBytes)
+    return std::to_string(bytes) + " bytes, more than a font file may hold (" + std::to_string(kMaxFontFileBytes >> 20) +
+           " MiB)";
   // Only the table directory is read: the tables themselves are FreeType's to read.
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return "cannot read it";
