@@ -104,7 +104,7 @@ struct Session {
     o.storage = (dir / "store").string();
     o.log = (dir / "log.txt").string();
     assets = std::string(VELLARO_TEST_SOURCE_DIR) + "/assets";
-    inputs = std::make_unique<cli::RunInputs>(cli::ReadRunInputs(o));
+    inputs = std::make_unique<cli::RunInputs>(cli::ReadRunInputs(o, assets));
     data = AppData::Load(assets);
     setenv("VELLARO_REDRAW", redraw, 1);
     platform = std::make_unique<cli::RunPlatform>(o, assets, inputs->ads);
