@@ -102,7 +102,12 @@ int Run(const Options& o) {
     inputs = std::make_unique<RunInputs>(ReadRunInputs(o, assets));
     data = LoadAppData(assets);
     page = LoadPageTexts(assets);
-    platform = std::make_unique<RunPlatform>(o, assets, inputs->ads);
+    sim::AdsSettings ads = inputs->ads;
+#ifdef __EMSCRIPTEN__
+    // The page's own ads service serves nothing; the simulated one only when asked (?ads=sim).
+    if (!sdl::web::SimulatedAdsAsked()) ads = sim::NoInventory();
+#endif
+    platform = std::make_unique<RunPlatform>(o, assets, ads);
     platform->phone().SetCopiedNotice(
         [texts = page.get()](const std::string& code) { return texts->text("copied", language_for(code)); });
     times = platform->TakeFrameTimes();

@@ -10,8 +10,9 @@
 
 namespace vellaro {
 
-const std::vector<std::string> kPageKeys = {"lang_tag", "loading", "failed",     "retry",
-                                            "copied",   "upright", "start_again"};
+const std::vector<std::string> kPageKeys = {"lang_tag", "loading",      "failed", "retry",       "copied",
+                                            "upright",  "start_again",  "install", "install_hint", "close",
+                                            "update_ready"};
 
 PageTexts PageTexts::Load(const std::string& path) {
   const toml::table doc = ReadContentFile(path);

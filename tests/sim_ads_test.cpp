@@ -1,5 +1,6 @@
 // The simulated ads service: answers and their frames, failures, manual mode, its own screens.
 #include "platform/sim/sim_ads.h"
+#include "platform/sim/sim_review.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -607,6 +608,34 @@ TEST_F(SimAdsTest, ASecondConsentShowWhileTheFormIsUpIsRefusedInTheLog) {
   EXPECT_TRUE(ads.Ui("consent", nullptr));
   EXPECT_FALSE(ads.Covering()) << "one answer closes the one form";
   EXPECT_EQ(notes.Drain().size(), 1u);
+}
+
+// The page's service: every load fails a second after it is asked for, consent is not required,
+// the review fails (so the app opens the store page) and nothing is ever drawn or taken.
+TEST_F(SimAdsTest, TheServiceWithNoInventoryFailsEveryLoadAfterASecondAndDrawsNothing) {
+  ads.Apply(NoInventory());
+  SimReview review(notes, ads.settings());
+  ads.Tick(1);
+  review.Tick(1);
+  ads.AdsInitialize();
+  ads.BannerCreate(6, true);
+  ads.ConsentRequestInfoUpdate(3);
+  ads.InterstitialLoad();
+  review.RequestReview();
+  EXPECT_THAT(Run(2, 60), IsEmpty());
+  review.Tick(61);
+  EXPECT_THAT(Run(61, 61), ElementsAre("61 ReviewResult", "61 AdsInitialized", "61 BannerLoadFailed",
+                                        "61 ConsentInfoUpdated", "61 InterstitialLoadFailed"));
+  review.RequestReview();
+  review.Tick(121);
+  EXPECT_EQ(notes.Drain().at(0).at("success"), false);
+  EXPECT_EQ(ads.ConsentGetStatus(), 1);
+  EXPECT_FALSE(ads.InterstitialIsLoaded());
+  ads.BannerShow();
+  ads.InterstitialShow();
+  EXPECT_FALSE(ads.Covering());
+  EXPECT_FALSE(ads.OnInput(Down(300, 1040)));
+  EXPECT_THAT(Texts(), IsEmpty());
 }
 
 }  // namespace

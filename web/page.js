@@ -1,5 +1,6 @@
 // The page around the app: its words in the app's language, the progress of every file the app
-// loads, a failure with a retry, what is shown after the app ends, and the offline worker.
+// loads, a failure with a retry, the app paused under the landscape notice, what is shown after
+// the app ends, the install offer and the offline worker with its "update ready".
 (function () {
   var query = new URLSearchParams(location.search);
 
@@ -21,6 +22,10 @@
   document.getElementById('retry').textContent = words('retry');
   document.getElementById('upright-words').textContent = words('upright');
   document.getElementById('again').textContent = words('start_again');
+  document.getElementById('install-button').textContent = words('install');
+  document.getElementById('hint-words').textContent = words('install_hint');
+  document.getElementById('hint-close').setAttribute('aria-label', words('close'));
+  document.getElementById('update-button').textContent = words('update_ready');
   document.getElementById('retry').onclick = function () { location.reload(); };
   document.getElementById('again').onclick = function () { location.reload(); };
 
@@ -45,11 +50,12 @@
     bar.setAttribute('aria-valuenow', Math.round(percent));
   }
 
+  // The failure in the app's language on the page; what went wrong, for a developer, in the console.
   var failed = false;
   function fail(what) {
     if (failed) return;
     failed = true;
-    document.getElementById('detail').textContent = what;
+    console.log('vellaro: the app could not start: ' + what);
     document.getElementById('failure').classList.remove('hidden');
     document.getElementById('bar').classList.add('hidden');
     document.getElementById('words').classList.add('hidden');
@@ -122,6 +128,52 @@
   };
   if (!window.WebAssembly) fail('this browser has no WebAssembly');
 
+  // A phone held sideways: the notice covers the app (index.html's rule, the same question) and
+  // the app waits under it.
+  var sideways = window.matchMedia('(orientation: landscape) and (pointer: coarse) and (max-height: 599.98px)');
+  function pauseWhenSideways() { Module.vellaroPaused = sideways.matches; }
+  pauseWhenSideways();
+  if (sideways.addEventListener) sideways.addEventListener('change', pauseWhenSideways);
+  else sideways.addListener(pauseWhenSideways);
+
+  function show(id, on) { document.getElementById(id).classList.toggle('hidden', !on); }
+  var installed = window.matchMedia('(display-mode: standalone)').matches || navigator.standalone === true;
+  // Installing: the browser's own offer behind a button where it makes one; where it never does
+  // (a phone's browser that installs from its menu), a hint once, until closed. Both wait for the
+  // user's first touch (the hint a while longer), so that neither stands in for the loading
+  // page's content.
+  var offer = null, touched = false;
+  function offerInstall() {
+    if (!offer || !touched) return;
+    show('hint', false);
+    show('install', true);
+  }
+  window.addEventListener('beforeinstallprompt', function (e) {
+    e.preventDefault();
+    offer = e;
+    offerInstall();
+  });
+  window.addEventListener('pointerup', function () {
+    touched = true;
+    offerInstall();
+    setTimeout(function () {
+      if (!offer && !installed && !hintClosed() && window.matchMedia('(pointer: coarse)').matches) show('hint', true);
+    }, 8000);
+  }, {once: true, passive: true});
+  document.getElementById('install-button').onclick = function () {
+    show('install', false);
+    if (!offer) return;
+    offer.prompt();
+    offer = null;
+  };
+  window.addEventListener('appinstalled', function () { show('install', false); });
+  var HINT_SEEN = 'vellaro-install-hint-closed';
+  function hintClosed() { try { return localStorage.getItem(HINT_SEEN) === '1'; } catch (e) { return false; } }
+  document.getElementById('hint-close').onclick = function () {
+    show('hint', false);
+    try { localStorage.setItem(HINT_SEEN, '1'); } catch (e) { /* private browsing: shown again next time */ }
+  };
+
   // The app's script; its download counts for the bar once it runs.
   function startApp() {
     var script = document.createElement('script');
@@ -139,15 +191,37 @@
     startApp();
     return;
   }
+  var handingOver = false;
+  function handOver(worker) {
+    if (handingOver) return;
+    handingOver = true;
+    workers.addEventListener('controllerchange', function () { location.reload(); });
+    worker.postMessage({type: 'SKIP_WAITING'});
+  }
   workers.getRegistration().then(function (reg) {
-    if (reg && reg.waiting && workers.controller) {
-      workers.addEventListener('controllerchange', function () { location.reload(); });
-      reg.waiting.postMessage({type: 'SKIP_WAITING'});
-      return;
-    }
+    if (reg && reg.waiting && workers.controller) return handOver(reg.waiting);
     startApp();
   }, startApp);
+  // A new build fetched whole while this one plays: "update ready — tap to restart".
+  function offerUpdate(reg) {
+    if (!reg.waiting || !workers.controller) return;
+    show('update', true);
+    document.getElementById('update-button').onclick = function () {
+      show('update', false);
+      handOver(reg.waiting);
+    };
+  }
+  function watch(reg) {
+    offerUpdate(reg);
+    reg.addEventListener('updatefound', function () {
+      var worker = reg.installing;
+      if (!worker) return;
+      worker.addEventListener('statechange', function () {
+        if (worker.state === 'installed') offerUpdate(reg);
+      });
+    });
+  }
   window.addEventListener('load', function () {
-    workers.register('sw.js').catch(function (e) { console.log('vellaro: no offline worker: ' + e); });
+    workers.register('sw.js').then(watch, function (e) { console.log('vellaro: no offline worker: ' + e); });
   });
 })();

@@ -18,21 +18,19 @@ export function expect(cond, what) {
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// A touch point in CSS pixels for (x, y) in GUI units.
-export async function touchPoint(page, x, y) {
-  const b = await page.$eval('#canvas', (c) => {
-    const r = c.getBoundingClientRect();
-    return {x: r.x, y: r.y, width: r.width, height: r.height};
-  });
+// A touch point in CSS pixels for (x, y) in GUI units, on the app's page (browser_test.mjs's App).
+export async function touchPoint(app, x, y) {
+  const b = await app.canvasBox();
   return {x: b.x + (x * b.width) / GUI.w, y: b.y + (y * b.height) / GUI.h};
 }
 
 // The offline worker is in charge of the page (after its first visit).
-export async function waitForWorker(page) {
-  await page.evaluate(async () => {
+export async function waitForWorker(app) {
+  await app.js(`(async () => {
     const reg = await navigator.serviceWorker.ready;
     while (!reg.active || reg.active.state !== 'activated') await new Promise((r) => setTimeout(r, 100));
-  });
+    return true;
+  })()`);
 }
 
 // DevTools' installability errors for the page (none is installable).
@@ -54,8 +52,8 @@ export async function changedBuild(site, dir) {
   await makeServiceWorker(dir);
 }
 
-export function buildMark(page) {
-  return page.evaluate(() => document.querySelector('meta[name="vellaro-build"]')?.content || '1');
+export function buildMark(app) {
+  return app.js(`document.querySelector('meta[name="vellaro-build"]')?.content || '1'`);
 }
 
 // The floor: a bare page drawing one full-screen texture (web/floor), in a folder of its own.
@@ -84,6 +82,27 @@ export async function firstFrame(browser, url, ready, runs = 3) {
   return times[Math.floor(times.length / 2)];
 }
 
+// Milliseconds from the navigation's start to the first frame with the offline worker in charge
+// (after one visit in the same context), the median of `runs` reloads.
+export async function firstFrameWithWorker(browser, url, runs = 3) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+  await page.goto(url, {waitUntil: 'load'});
+  const cdp = await page.createCDPSession();
+  const ask = async (expression) => (await cdp.send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true})).result.value;
+  await ask(`navigator.serviceWorker.ready.then(() => true)`);
+  const times = [];
+  for (let i = 0; i < runs; ++i) {
+    await page.reload({waitUntil: 'load'});
+    for (let t = 0; t < 600 && !(await ask('!!navigator.serviceWorker.controller && !!window.Module?.vellaroFirstFrameMs').catch(() => false)); ++t) await sleep(100);
+    times.push(await ask('window.Module.vellaroFirstFrameMs'));
+  }
+  await context.close();
+  times.sort((a, b) => a - b);
+  return times[Math.floor(times.length / 2)];
+}
+
 // Lighthouse's mobile audit (its own defaults: a mid-range phone on a throttled network,
 // simulated) in a Chromium of its own. Returns the four scores and a few figures.
 export async function runLighthouse(puppeteer, executablePath, profile, url) {
@@ -106,7 +125,9 @@ export async function runLighthouse(puppeteer, executablePath, profile, url) {
         if (ref.weight > 0 && a.score !== null && a.score < 1) failing.push(`${k}: ${ref.id} (${a.title})`);
       }
     }
-    return {scores, failing, figures: {fcp: figure('first-contentful-paint'), lcp: figure('largest-contentful-paint'),
+    // A run Lighthouse could not score names why (its performance score is then null).
+    const error = lhr.runtimeError?.message || lhr.audits['largest-contentful-paint']?.errorMessage || '';
+    return {scores, failing, error, figures: {fcp: figure('first-contentful-paint'), lcp: figure('largest-contentful-paint'),
       tbt: figure('total-blocking-time'), si: figure('speed-index')}};
   } finally {
     await browser.close();

@@ -43,31 +43,60 @@
     if (document.visibilityState === 'hidden') save();
   });
 
-  // The back key: one history entry of our own on top of the page's. The browser's back takes it
-  // away (a back press for the app) and a new one is put in its place. It is put there at once,
-  // so that the first back press is the app's; a browser that skips entries a page adds before
-  // any touch gets it again on the first touch.
-  var armed = false, ended = false;
-  function arm() {
-    if (ended) return;
-    if (armed && history.state && history.state.vellaro) return;
-    history.pushState({vellaro: 'back'}, '');
-    armed = true;
-  }
-  window.addEventListener('popstate', function () {
-    if (!armed || ended) return;
-    armed = false;
-    Module['vellaroBackPresses'] = (Module['vellaroBackPresses'] | 0) + 1;
-    arm();
+  // The back key. Chromium's back button skips a history entry that a page added without a user
+  // activation, so the page adds its entries only inside one: in the release of a touch, a click
+  // or a key. It keeps ENTRIES of its own above the page's entry, so that backs pressed one after
+  // another with no touch between stay in the app: each back takes one away (a back press for the
+  // app) and the next release puts them back. Before the first touch there are none, and a back
+  // leaves the page as the browser wants. After the app's Exit the page steps down to its own
+  // entry, so the next back leaves.
+  var ENTRIES = 16;
+  // Entries left by an earlier load of this page in the same tab are not this document's.
+  var documentId = String(performance.timeOrigin) + ':' + Math.random();
+  var depth = 0, ended = false;
+  function depthOf(state) { return state && state.vellaro === documentId ? state.depth : 0; }
+  window.addEventListener('popstate', function (e) {
+    var now = depthOf(e.state);
+    if (!ended && now < depth)
+      Module['vellaroBackPresses'] = (Module['vellaroBackPresses'] | 0) + (depth - now);
+    depth = now;
   });
-  arm();
-  var touched = false;
-  ['pointerdown', 'touchstart', 'keydown'].forEach(function (type) {
-    window.addEventListener(type, function () {
-      if (touched) return;
-      touched = true;
-      if (!(history.state && history.state.vellaro)) arm();
-    }, {capture: true, passive: true});
+  function addEntries() {
+    if (ended || depth >= ENTRIES) return;
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
+    while (depth < ENTRIES) history.pushState({vellaro: documentId, depth: ++depth}, '');
+  }
+  ['pointerup', 'touchend', 'click', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, addEntries, {capture: true, passive: true});
+  });
+
+  // Store pages and the share sheet open only within a user activation, and a touch going down
+  // gives none on a phone. What the app asks for while a touch is down (it acts on the press) is
+  // carried out in that touch's release; asked for after the release (a press and release within
+  // one frame), it is carried out at once, within the release's activation.
+  var down = new Set(), waiting = [];
+  Module['vellaroOpen'] = function (action) {
+    if (down.size) waiting.push(action);
+    else action();
+  };
+  window.addEventListener('pointerdown', function (e) { down.add(e.pointerId); }, {capture: true, passive: true});
+  function released(e) {
+    if (e.type === 'pointerup') down.delete(e.pointerId);
+    if (down.size || !waiting.length) return;
+    var actions = waiting;
+    waiting = [];
+    actions.forEach(function (action) { action(); });
+  }
+  window.addEventListener('pointerup', released, {capture: true, passive: true});
+  window.addEventListener('click', released, {capture: true, passive: true});
+  // A cancelled pointer, or one whose release the page will not see, asks for nothing.
+  function forget(e) {
+    if (e.type === 'pointercancel') down.delete(e.pointerId);
+    else down.clear();
+    if (!down.size) waiting = [];
+  }
+  ['pointercancel', 'blur', 'pagehide'].forEach(function (type) {
+    window.addEventListener(type, forget, {capture: true, passive: true});
   });
 
   // A touch whose release will not come: the browser cancelled the pointer, or the page is left
@@ -95,8 +124,7 @@
   var onEnded = Module['onAppEnded'];
   Module['onAppEnded'] = function () {
     ended = true;
-    if (armed) history.back();  // leaves our entry, so the next back leaves the page
-    armed = false;
+    if (depth > 0) history.go(-depth);  // down to the page's own entry: the next back leaves
     if (onEnded) onEnded();
   };
 })();

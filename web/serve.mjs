@@ -1,10 +1,11 @@
-// A static file server for the page on the loopback address (a free port), for the tests. It
-// serves the compressed copy beside a file (.br, else .gz) when the browser accepts it, as a
-// static host set up by the README's note does; files whose names carry a content hash may be
-// kept for good, the rest are checked again on every start.
+// A static file server for the page on the loopback address, for the tests (a free port) and from
+// the command line (at the end of this file). It serves the compressed copy beside a file (.br,
+// else .gz) when the browser accepts it, as a static host set up by the README's note does; files
+// whose names carry a content hash may be kept for good, the rest are checked again on every start.
 //
 // For the tests: `server.site` may be pointed at another build, `server.offline` makes every
-// request fail as with no network, `server.slowData` delays the data file (ms), and
+// request fail as with no network, `server.failData` makes the app's own files fail so,
+// `server.slowData` delays the data file (ms), and
 // `server.sent` counts the bytes sent per path.
 import fs from 'node:fs';
 import http from 'node:http';
@@ -20,7 +21,7 @@ const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
 export function serve(root, port = 0, host = '127.0.0.1') {
   const sockets = new Set();
   const server = http.createServer((req, res) => {
-    if (server.offline) {
+    if (server.offline || (server.failData && /\/vellaro\./.test(req.url))) {
       req.socket.destroy();
       return;
     }
@@ -63,6 +64,7 @@ export function serve(root, port = 0, host = '127.0.0.1') {
   });
   server.site = root;
   server.offline = false;
+  server.failData = false;
   server.sent = {};
   server.on('connection', (s) => {
     sockets.add(s);
@@ -70,5 +72,28 @@ export function serve(root, port = 0, host = '127.0.0.1') {
   });
   // Ends the kept-alive connections too, so that "offline" holds at once.
   server.dropConnections = () => { for (const s of sockets) s.destroy(); };
-  return new Promise((resolve) => server.listen(port, host, () => resolve(server)));
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, () => resolve(server));
+  });
+}
+
+// From the command line: node web/serve.mjs [DIR] [PORT] serves DIR (build-web/site beside this
+// folder unless given) on the loopback address, at PORT (8080 unless given), until stopped.
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const dir = path.resolve(process.argv[2] || path.join(path.dirname(new URL(import.meta.url).pathname), '../build-web/site'));
+  const port = process.argv[3] === undefined ? 8080 : Number(process.argv[3]);
+  if (!fs.existsSync(path.join(dir, 'index.html'))) {
+    console.error(`serve.mjs: ${dir} has no index.html (build the page with scripts/web.sh, or name a site folder)`);
+    process.exit(2);
+  }
+  if (!Number.isInteger(port) || port < 0 || port > 65535) {
+    console.error(`serve.mjs: port ${JSON.stringify(process.argv[3])} is not a whole number from 0 to 65535`);
+    process.exit(2);
+  }
+  const server = await serve(dir, port).catch((e) => {
+    console.error(`serve.mjs: cannot listen on 127.0.0.1:${port}: ${e.message}`);
+    process.exit(1);
+  });
+  console.log(`serving ${dir} at http://127.0.0.1:${server.address().port}/ (Ctrl+C stops)`);
 }

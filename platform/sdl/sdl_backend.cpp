@@ -145,7 +145,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   impl->damage = impl->target && options.output_scale == 1 && redraw_mode != "full";
   impl->show_damage = impl->damage && redraw_mode == "show";
   impl->UpdateScale();
+#ifdef __EMSCRIPTEN__
+  impl->sound = std::make_unique<SoundPlayer>(
+      options.assets_dir, options.required_sounds, !options.headless, [] { return web::AudioLocked(); },
+      [](const WaitingSounds::Sound& s, bool played) { web::NoteSound(s.name, played, s.offset_ms); });
+#else
   impl->sound = std::make_unique<SoundPlayer>(options.assets_dir, options.required_sounds, !options.headless);
+#endif
   impl->Stamp("created");
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
@@ -342,6 +348,7 @@ void SdlBackend::BeginFrame() {
   impl_->runs->NextFrame();  // what the last frame held back is drawn, even without an EndFrame
   impl_->KeepLetterbox();
   impl_->sprites->NextFrame();
+  impl_->sound->Update();
   impl_->UpdateScale();
   impl_->clear_pending = true;
   if (!impl_->target) impl_->ClearIfPending();  // a window clears its letterbox bars too

@@ -57,6 +57,15 @@ int ConsentCode(const json& v, const std::string& key) {
 
 }  // namespace
 
+AdsSettings NoInventory() {
+  AdsSettings s;
+  s.delay = 60;
+  s.fail = {"banner", "interstitial", "review"};
+  s.consent_status = 1;
+  s.consent_type = 0;
+  return s;
+}
+
 const std::set<std::string>& FailNames() {
   static const std::set<std::string> names(std::begin(kFailNames), std::end(kFailNames));
   return names;

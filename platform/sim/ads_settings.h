@@ -17,6 +17,12 @@ struct AdsSettings {
   bool operator==(const AdsSettings&) const = default;
 };
 
+// The ads service of a page that has no advertiser behind it (the browser build's): consent is
+// not required, every banner and interstitial load fails after a second, as an ads network with
+// no inventory answers, and so does the review (a page has no in-app review sheet); nothing is
+// ever drawn.
+AdsSettings NoInventory();
+
 // A settings object that cannot be used; the message names the key and what is wrong.
 class SettingsError : public std::runtime_error {
  public:

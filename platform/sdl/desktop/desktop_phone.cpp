@@ -16,10 +16,17 @@
 namespace vellaro::sdl {
 namespace {
 
-bool OpenWithSdl(const std::string& url, std::string* error) {
+// The system's browser; in the browser build a new tab, opened within the touch's release.
+bool OpenInBrowser(const std::string& url, std::string* error) {
+#ifdef __EMSCRIPTEN__
+  (void)error;
+  web::OpenInNewTab(url);
+  return true;
+#else
   if (SDL_OpenURL(url.c_str()) == 0) return true;
   *error = SDL_GetError();
   return false;
+#endif
 }
 
 std::string Trimmed(const std::string& s) {
@@ -50,7 +57,7 @@ DesktopPhone::DesktopPhone(std::optional<std::string> language,
       headless_(headless),
       log_(log),
       backend_(backend),
-      opener_(opener ? std::move(opener) : UrlOpener(OpenWithSdl)) {}
+      opener_(opener ? std::move(opener) : UrlOpener(OpenInBrowser)) {}
 
 std::string DesktopPhone::OsLanguage() { return language_ ? *language_ : PreferredLanguage(); }
 

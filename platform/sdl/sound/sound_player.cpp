@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/pictures/asset_index.h"
@@ -105,7 +106,9 @@ void CheckSounds(const std::string& assets_dir, const std::vector<std::string>& 
   }
 }
 
-SoundPlayer::SoundPlayer(const std::string& assets_dir, const std::vector<std::string>& names, bool enabled) {
+SoundPlayer::SoundPlayer(const std::string& assets_dir, const std::vector<std::string>& names, bool enabled,
+                         std::function<bool()> locked, std::function<void(const WaitingSounds::Sound&, bool)> noted)
+    : locked_(std::move(locked)), noted_(std::move(noted)) {
   if (!enabled) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   subsystem_ = true;
@@ -177,9 +180,36 @@ void SoundPlayer::Mix(void* self, Uint8* stream, int len) {
 }
 
 void SoundPlayer::Play(const std::string& name, int priority, bool loop) {
-  if (!device_) return;
+  if (!device_ || !clips_.count(name)) return;
+  if (locked_ && locked_()) {
+    waiting_.Ask(name, priority, loop, static_cast<double>(SDL_GetTicks64()));
+    return;
+  }
+  Start(name, priority, loop, 0);
+}
+
+void SoundPlayer::Update() {
+  if (waiting_.empty() || (locked_ && locked_())) return;
+  std::vector<WaitingSounds::Sound> dropped;
+  const auto start = waiting_.Release(static_cast<double>(SDL_GetTicks64()),
+                                      [this](const std::string& name) { return LengthMs(name); }, &dropped);
+  for (const auto& s : start) {
+    // Two samples a frame (stereo) at 44100 frames a second.
+    Start(s.name, s.priority, s.loop, 2 * static_cast<std::size_t>(s.offset_ms * 44.1));
+    if (noted_) noted_(s, true);
+  }
+  if (noted_)
+    for (const auto& s : dropped) noted_(s, false);
+}
+
+double SoundPlayer::LengthMs(const std::string& name) const {
   const auto it = clips_.find(name);
-  if (it == clips_.end()) return;
+  return it == clips_.end() ? 0 : static_cast<double>(it->second.size() / 2) / 44.1;
+}
+
+void SoundPlayer::Start(const std::string& name, int priority, bool loop, std::size_t at) {
+  const auto it = clips_.find(name);
+  if (it == clips_.end() || at >= it->second.size()) return;
   SDL_LockAudioDevice(device_);
   int channel = -1;
   for (int c = 0; c < kChannels && channel < 0; ++c)
@@ -190,7 +220,7 @@ void SoundPlayer::Play(const std::string& name, int priority, bool loop) {
       if (channels_[c].priority < channels_[lowest].priority) lowest = c;
     if (channels_[lowest].priority <= priority) channel = lowest;
   }
-  if (channel >= 0) channels_[channel] = Channel{&it->second, 0, loop, priority};
+  if (channel >= 0) channels_[channel] = Channel{&it->second, at, loop, priority};
   SDL_UnlockAudioDevice(device_);
 }
 

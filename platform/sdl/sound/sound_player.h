@@ -7,9 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/sdl/sound/waiting_sounds.h"
 
 namespace vellaro::sdl {
 
@@ -31,15 +34,22 @@ class SoundPlayer {
  public:
   // Opens the audio device and loads the sounds `names` (the ones the app plays: NAME.ogg under
   // `assets_dir`, any depth); no other file is decoded. With `enabled` false, or when there is
-  // no device, nothing plays.
-  SoundPlayer(const std::string& assets_dir, const std::vector<std::string>& names, bool enabled);
+  // no device, nothing plays. `locked` tells whether the browser holds sound back (none: never);
+  // `noted` hears what became of a sound asked for meanwhile (played, and how far into it, or
+  // dropped).
+  SoundPlayer(const std::string& assets_dir, const std::vector<std::string>& names, bool enabled,
+              std::function<bool()> locked = {},
+              std::function<void(const WaitingSounds::Sound&, bool played)> noted = {});
   SoundPlayer(const SoundPlayer&) = delete;
   SoundPlayer& operator=(const SoundPlayer&) = delete;
   ~SoundPlayer();
 
   // Plays sound `name`; when every channel is busy it replaces the lowest-priority sound, if that
   // one's priority is not above `priority`.
+  // While sound is locked the sound waits (WaitingSounds) for the first Update after it is free.
   void Play(const std::string& name, int priority, bool loop);
+  // Once a frame: starts, or drops, what waited for sound to be free.
+  void Update();
   bool HasDevice() const { return device_ != 0; }
 
  private:
@@ -51,12 +61,17 @@ class SoundPlayer {
     int priority = 0;
   };
   static void Mix(void* self, Uint8* stream, int len);
+  void Start(const std::string& name, int priority, bool loop, std::size_t at);
+  double LengthMs(const std::string& name) const;
 
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
   SDL_AudioSpec spec_{};
   std::unordered_map<std::string, std::vector<std::int16_t>> clips_;  // interleaved, device format
   Channel channels_[kChannels];  // guarded by the device's lock
+  std::function<bool()> locked_;
+  std::function<void(const WaitingSounds::Sound&, bool)> noted_;
+  WaitingSounds waiting_;
 };
 
 }  // namespace vellaro::sdl

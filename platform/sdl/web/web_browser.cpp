@@ -30,6 +30,9 @@ constexpr double kPeriodMs = 1000.0 / 60;
 void OnAnimationFrame() {
   Frames& f = *g_frames;
   const double now = emscripten_get_now();
+  // The page pauses the app under its "turn your phone upright" notice: no frames, so nothing
+  // moves on while it cannot be seen; the next frame after it starts the pace afresh.
+  if (EM_ASM_INT({ return Module['vellaroPaused'] ? 1 : 0; })) return;
   // A 90 or 120 Hz screen calls back more often than the app's 60 frames per second: such
   // callbacks are skipped. A little slack keeps a 60 Hz screen from skipping on jitter.
   if (f.frame > 0 && now < f.next_ms - 2) return;
@@ -98,25 +101,56 @@ std::string StoredDeviceId() {
 bool ShareOrCopy(const std::string& text) {
   return EM_ASM_INT({
     var text = UTF8ToString($0);
-    if (navigator.share) {
-      navigator.share({text: text}).catch(function(e) { console.log('vellaro: share: ' + e); });
-      return 0;
-    }
-    if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(text).catch(function(e) { console.error('vellaro: copy: ' + e); });
-      return 1;
-    }
-    // Pages served over plain http (a phone on the local network) have no clipboard API.
-    var area = document.createElement('textarea');
-    area.value = text;
-    area.style.position = 'fixed';
-    area.style.opacity = '0';
-    document.body.appendChild(area);
-    area.select();
-    var ok = document.execCommand('copy');
-    document.body.removeChild(area);
-    return ok ? 1 : 0;
+    var share = !!navigator.share;
+    // Within the touch's release (web/pre.js): the share sheet and the clipboard ask for one.
+    Module['vellaroOpen'](function() {
+      if (navigator.share) {
+        navigator.share({text: text}).catch(function(e) { console.log('vellaro: share: ' + e); });
+        return;
+      }
+      if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(text).catch(function(e) { console.log('vellaro: copy: ' + e); });
+        return;
+      }
+      // Pages served over plain http (a phone on the local network) have no clipboard API.
+      var area = document.createElement('textarea');
+      area.value = text;
+      area.style.position = 'fixed';
+      area.style.opacity = '0';
+      document.body.appendChild(area);
+      area.select();
+      document.execCommand('copy');
+      document.body.removeChild(area);
+    });
+    return share ? 0 : 1;
   }, text.c_str());
+}
+
+void OpenInNewTab(const std::string& url) {
+  EM_ASM({
+    var url = UTF8ToString($0);
+    // Within the touch's release (web/pre.js), where the pop-up blocker lets a new tab open.
+    Module['vellaroOpen'](function() { window.open(url, '_blank'); });
+  }, url.c_str());
+}
+
+bool SimulatedAdsAsked() {
+  return EM_ASM_INT({ return new URLSearchParams(location.search).get('ads') === 'sim' ? 1 : 0; });
+}
+
+bool AudioLocked() {
+  return EM_ASM_INT({
+    var context = Module['SDL2'] && Module['SDL2'].audioContext;
+    return context && context.state !== 'running' ? 1 : 0;
+  });
+}
+
+void NoteSound(const std::string& name, bool played, double offset_ms) {
+  // For the browser test: what became of each sound asked for while sound was locked.
+  EM_ASM({
+    (Module['vellaroLockedSounds'] = Module['vellaroLockedSounds'] || [])
+        .push({name: UTF8ToString($0), played: !!$1, offsetMs: $2});
+  }, name.c_str(), played ? 1 : 0, offset_ms);
 }
 
 }  // namespace vellaro::sdl::web

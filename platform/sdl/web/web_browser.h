@@ -1,7 +1,8 @@
 #pragma once
 // What the browser build asks of the page around it: the frame callback, the history back key,
-// the IndexedDB-backed storage folder, the share sheet and a device id kept in storage. Only the
-// browser build (emscripten) defines these.
+// the IndexedDB-backed storage folder, new tabs and the share sheet, the ads service's choice,
+// the sound lock and a device id kept in storage. Only the browser build (emscripten) defines
+// these.
 #include <functional>
 #include <string>
 
@@ -25,7 +26,21 @@ void SyncStorage();
 std::string StoredDeviceId();
 
 // Hands `text` to the browser's share sheet; where there is none, copies it to the clipboard and
-// returns true (so the caller can say so).
+// returns true (so the caller can say so). Done within the touch's release, as OpenInNewTab.
 bool ShareOrCopy(const std::string& text);
+
+// Opens `url` in a new tab: at the release of the touch that is down, or at once when none is.
+void OpenInNewTab(const std::string& url);
+
+// Whether the page's address asks for the simulated ads service (?ads=sim) instead of the
+// page's own, which has no adverts to serve.
+bool SimulatedAdsAsked();
+
+// Whether the browser still holds sound back (no user activation yet).
+bool AudioLocked();
+
+// Records, for the browser test, a sound asked for while sound was locked: played from
+// `offset_ms` into it once unlocked, or dropped.
+void NoteSound(const std::string& name, bool played, double offset_ms);
 
 }  // namespace vellaro::sdl::web
