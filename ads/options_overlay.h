@@ -14,6 +14,8 @@ class overlay_button : public AppObject {
   void create() override;
   void draw_gui(Canvas& c) override;
   void press() final { act(); }
+  // Named by the label it draws.
+  std::optional<AccessInfo> access() const override { return AccessInfo{"button", ""}; }
 
  protected:
   virtual const char* label_key() const = 0;

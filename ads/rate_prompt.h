@@ -27,6 +27,8 @@ class prompt_button : public AppObject {
   void create() override;
   void draw_gui(Canvas& c) override;
   std::optional<TouchBox> touch_box() const override { return cell(); }
+  // Named by the label it draws.
+  std::optional<AccessInfo> access() const override { return AccessInfo{"button", ""}; }
 
  protected:
   virtual const char* label_key() const = 0;

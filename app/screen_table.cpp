@@ -86,6 +86,9 @@ ScreenTable app_screens() {
       default: break;
     }
   };
+  // A screen's titles and the exit dialog's header: the title style (its gradient face) at full
+  // size; the smaller title-style labels of buttons and the rate prompt are no headings.
+  t.heading = [](const TextDraw& d) { return d.gradient.has_value() && d.xscale >= 1; };
   t.on_restart_app = [](Runtime& rt) {
     AppContext& app = app_of(rt);
     app.globals = app_globals{};

@@ -8,6 +8,7 @@
 #include "cli/stop_signal.h"
 #include "core/transition.h"
 #include "menu/exit_dialog.h"
+#include "platform/trace/access_json.h"
 
 namespace vellaro::cli {
 
@@ -16,7 +17,11 @@ FrameLoop::FrameLoop(const Options& o, const RunScript& script, RunPlatform& pla
       script_(script),
       p_(platform),
       app_(app),
-      last_(o.frames ? *o.frames : (o.headless ? script.last_frame() : -1)) {}
+      last_(o.frames ? *o.frames : (o.headless ? script.last_frame() : -1)) {
+  // A key acts on the screen as it was last drawn: every frame's view is kept.
+  for (const ScriptEvent& e : script.events)
+    if (e.cmd == ScriptEvent::Cmd::key) p_.access().ReadEveryFrame();
+}
 
 void FrameLoop::OutputError(const std::string& message) {
   std::cerr << "vellaro: " << message << "\n";
@@ -28,6 +33,14 @@ bool FrameLoop::PictureFailed(bool wait) {
   const auto fault = p_.backend().PictureFault(wait);
   if (fault) std::cerr << "vellaro: " << *fault << "\n";
   return fault.has_value();
+}
+
+template <class Give>
+void FrameLoop::KeyPress(const InputEvent& key, Give& give) {
+  if (const auto at = p_.access().keyboard().Key(key.key)) {
+    give({InputEvent::Type::down, at->first, at->second});
+    give({InputEvent::Type::up, at->first, at->second});
+  }
 }
 
 void FrameLoop::DeliverScript(long frame, std::vector<InputEvent>& input, std::vector<const ScriptEvent*>& after) {
@@ -57,6 +70,8 @@ void FrameLoop::DeliverScript(long frame, std::vector<InputEvent>& input, std::v
         break;
       }
       case C::drawlist: p_.canvas().Arm(e->text); break;
+      case C::key: KeyPress(InputEvent{InputEvent::Type::key, 0, 0, e->key}, give); break;
+      case C::a11y: p_.access().WantThisFrame(); after.push_back(e); break;
       case C::shot:
       case C::state: after.push_back(e); break;
     }
@@ -70,6 +85,8 @@ void FrameLoop::WriteOutputs(const std::vector<const ScriptEvent*>& after) {
     if (e->cmd == ScriptEvent::Cmd::shot) {
       if (!p_.backend().SavePng(e->text, &err))
         OutputError(script_.name + ":" + std::to_string(e->line) + ": shot: " + err);
+    } else if (e->cmd == ScriptEvent::Cmd::a11y) {
+      if (const AccessView* view = p_.access().view()) p_.trace().Access(trace::AccessJson(*view));
     } else {
       p_.trace().State(app_.State());
     }
@@ -107,8 +124,13 @@ bool FrameLoop::Step(long frame) {
 
   std::vector<InputEvent> input;
   bool quit = false;
-  for (const InputEvent& e : p_.backend().PollInput(&quit))
-    if (!p_.ads().OnInput(e)) input.push_back(e);
+  auto give = [&](const InputEvent& ev) {
+    if (!p_.ads().OnInput(ev)) input.push_back(ev);
+  };
+  for (const InputEvent& e : p_.backend().PollInput(&quit)) {
+    if (e.type == InputEvent::Type::key) KeyPress(e, give);
+    else give(e);
+  }
   if (quit) return false;
   std::vector<const ScriptEvent*> after;  // shot and state: after drawing
   DeliverScript(frame, input, after);
@@ -121,9 +143,11 @@ bool FrameLoop::Step(long frame) {
   app_.runtime().RunFrame(input);
   p_.backend().Hide(unseen);
   p_.ads().Draw(p_.canvas());
+  p_.access().keyboard().DrawRing(p_.canvas());
   p_.backend().Hide(false);
   const auto t_outputs = Clock::now();
   WriteOutputs(after);
+  p_.access().EndFrame();
   const auto outputs = Clock::now() - t_outputs;
   p_.backend().EndFrame();
   if (times_) times_->Record(frame, FrameLabel(), Clock::now() - t0 - outputs);

@@ -33,6 +33,9 @@ class FrameLoop {
   void WriteOutputs(const std::vector<const ScriptEvent*>& after);
   void OutputError(const std::string& message);
   bool PictureFailed(bool wait);
+  // A key of keyboard play: moves the focus, or taps the control it acts on through `give`.
+  template <class Give>
+  void KeyPress(const InputEvent& key, Give& give);
   // Says which shots and drawlists fell after the frame the app ended in (the run ends as failed).
   void NotTaken();
   // The frame ruler's name for what a frame shows: the screen and what lies over it.

@@ -24,6 +24,8 @@ constexpr const char* kFooter = R"(Examples:
                                 write every screen of every language as store pictures
 
 Keys in the window: Escape or Backspace is the phone's back key; F11 switches full screen.
+Keyboard play: Tab and Shift+Tab move a focus ring among the screen's controls, Enter or
+Space acts on the focused one, 1 to 4 choose a round's picture.
 
 Script (--script FILE): one event per line, FRAME COMMAND ARGS; '#' lines and blank lines
 are ignored; LF, CRLF and CR end lines alike. FRAME is a whole number from 1 to 1000000000.
@@ -36,6 +38,8 @@ A script or --ads file holds at most 4 MiB; a JSON value at most 64 KiB, 64 leve
   shot PATH                   write a PNG of that frame
   drawlist PATH               write that frame's drawing operations as JSON Lines
   state                       write a state entry to the trace
+  a11y                        write the screen as assistive technology reads it to the trace
+  key NAME                    a key of keyboard play: tab, shift+tab, enter, space, 1 to 4
 
 Exit codes:
   0        normal end (frames done, or the app ended itself)

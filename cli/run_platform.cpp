@@ -49,9 +49,10 @@ RunPlatform::RunPlatform(const Options& o, const std::string& assets, const sim:
   t_review_ = std::make_unique<trace::TracedReview>(*review_, tw);
   t_log_ = std::make_unique<trace::TracedLog>(*log_, tw);
   canvas_ = std::make_unique<trace::DrawlistCanvas>(*backend_);
+  access_ = std::make_unique<AccessOutlet>(!o.headless);  // a window plays by keyboard too
   platform_ = std::unique_ptr<Platform>(new Platform{*canvas_, *backend_, *t_display_, *t_audio_, *t_storage_,
                                                      *t_phone_, *t_ads_, *t_review_, *random_, *t_log_,
-                                                     notifications_, tw});
+                                                     notifications_, tw, *access_});
 }
 
 }  // namespace vellaro::cli

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/access_outlet.h"
 #include "cli/basics.h"
 #include "cli/frame_times.h"
 #include "cli/options.h"
@@ -39,6 +40,7 @@ class RunPlatform {
   LineLog& log() { return *log_; }
   sdl::DesktopStorage& storage() { return *storage_; }
   sdl::DesktopPhone& phone() { return *phone_; }
+  AccessOutlet& access() { return *access_; }
   // The frame ruler (--frame-times), handed over once; null without it.
   std::unique_ptr<FrameTimes> TakeFrameTimes() { return std::move(times_); }
 
@@ -63,6 +65,7 @@ class RunPlatform {
   std::unique_ptr<trace::TracedReview> t_review_;
   std::unique_ptr<trace::TracedLog> t_log_;
   std::unique_ptr<trace::DrawlistCanvas> canvas_;
+  std::unique_ptr<AccessOutlet> access_;
   std::unique_ptr<Platform> platform_;
 };
 

@@ -120,7 +120,7 @@ constexpr std::pair<std::string_view, Cmd> kCommands[] = {
     {"tap", Cmd::tap},       {"down", Cmd::down},   {"up", Cmd::up},
     {"back", Cmd::back},     {"notify", Cmd::notify}, {"ads", Cmd::ads},
     {"ui", Cmd::ui},         {"shot", Cmd::shot},   {"drawlist", Cmd::drawlist},
-    {"state", Cmd::state},
+    {"state", Cmd::state},   {"a11y", Cmd::a11y},   {"key", Cmd::key},
 };
 
 std::optional<Cmd> CommandNamed(std::string_view word) {
@@ -149,8 +149,22 @@ ScriptEvent ParseLine(const LineParser& p, int number, std::string_view rest) {
       break;
     case Cmd::back:
     case Cmd::state:
+    case Cmd::a11y:
       p.NoMore(command, rest);
       break;
+    case Cmd::key: {
+      static constexpr std::pair<std::string_view, PlayKey> kKeys[] = {
+          {"tab", PlayKey::next},      {"shift+tab", PlayKey::previous}, {"enter", PlayKey::activate},
+          {"space", PlayKey::activate}, {"1", PlayKey::choose1},        {"2", PlayKey::choose2},
+          {"3", PlayKey::choose3},     {"4", PlayKey::choose4}};
+      const std::string_view name = p.Need(command, "NAME", rest);
+      const auto* found = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const auto& k) { return k.first == name; });
+      if (found == std::end(kKeys))
+        p.Fail("key: unknown name " + Quote(name) + " (expected tab, shift+tab, enter, space, 1, 2, 3 or 4)");
+      p.NoMore(command, rest);
+      ev.key = found->second;
+      break;
+    }
     case Cmd::notify:
     case Cmd::ads:
       ev.json = p.Object(command, rest);

@@ -6,12 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/input.h"
+
 namespace vellaro::cli {
 
 struct ScriptEvent {
   long frame = 0;
-  enum class Cmd { tap, down, up, back, notify, ads, ui, shot, drawlist, state } cmd = Cmd::back;
+  enum class Cmd { tap, down, up, back, notify, ads, ui, shot, drawlist, state, a11y, key } cmd = Cmd::back;
   double x = 0, y = 0;   // tap, down, up
+  PlayKey key = PlayKey::next;  // key
   std::string text;      // ui: the name; shot, drawlist: the path
   nlohmann::json json;   // notify, ads: the object
   int line = 0;          // where it stands in the script, from 1

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/app_globals.h"
+#include "data/access_texts.h"
 #include "data/interface_texts.h"
+#include "data/picture_descriptions.h"
 #include "data/round_table.h"
 #include "data/styles.h"
 #include "data/test_content.h"
@@ -17,6 +19,8 @@ struct AppData {
   InterfaceTexts texts;
   TestContent content;
   RoundTable rounds;
+  AccessTexts access;
+  PictureDescriptions descriptions;
   // Reads DIR/content/*; throws ContentError naming the file and the item.
   static std::unique_ptr<AppData> Load(const std::string& assets_dir);
 };
@@ -29,9 +33,14 @@ struct AppContext {
   const std::string& interface_text(const std::string& key) const {
     return data.texts.text(key, globals.idioma);
   }
+  // What assistive technology calls `key` (data/access_texts.h) in the current language.
+  const std::string& access_text(const std::string& key) const { return data.access.text(key, globals.idioma); }
 };
 
 AppContext& app_of(Runtime& rt);
+
+// The region of a "tap anywhere" rule: the whole GUI space.
+inline constexpr TouchBox kWholeScreen{0, 0, 600, 1080};
 
 // Base of the app's object kinds: reaches the shared context and the platform.
 class AppObject : public Object {

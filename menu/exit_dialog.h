@@ -15,21 +15,27 @@ class link_app_promo : public AppObject {
   nlohmann::json fields() const override {
     return {{"bandera", bandera}, {"cont_tamanio", cont_tamanio}};
   }
+  std::optional<AccessInfo> access() const override {
+    return AccessInfo{"link", app().access_text(access_key())};
+  }
 
  protected:
   virtual std::string package() const = 0;
+  virtual const char* access_key() const = 0;
 };
 
 class link_app_promo1 : public link_app_promo {
   VELLARO_KIND(link_app_promo1)
  protected:
   std::string package() const override;
+  const char* access_key() const override { return "app_link1"; }
 };
 
 class link_app_promo2 : public link_app_promo {
   VELLARO_KIND(link_app_promo2)
  protected:
   std::string package() const override;
+  const char* access_key() const override { return "app_link2"; }
 };
 
 class btn_no_app : public AppObject {
@@ -38,6 +44,8 @@ class btn_no_app : public AppObject {
   void create() override;
   void press() override;
   void draw_gui(Canvas& c) override;
+  // Named by the label it draws.
+  std::optional<AccessInfo> access() const override { return AccessInfo{"button", ""}; }
 };
 
 }  // namespace vellaro

@@ -90,4 +90,10 @@ void main_menuini::tap_anywhere() {
   start_transition(rt(), room_menu_tests);
 }
 
+std::optional<AccessInfo> main_menuini::access() const {
+  // The rule holds only while the exit dialog is closed.
+  if (exit_dialog_open(rt())) return std::nullopt;
+  return AccessInfo{"button", app().access_text("continue"), kWholeScreen};
+}
+
 }  // namespace vellaro

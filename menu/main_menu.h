@@ -15,6 +15,9 @@ class main_menuini : public AppObject {
   void back() override;
   void tap_anywhere() override;
   nlohmann::json fields() const override { return {{"activado", activado}}; }
+  // The tap rule as a control covering the screen.
+  std::optional<AccessInfo> access() const override;
+
 };
 
 // The back key and the back/exit button on the main menu: open the exit dialog, or close it.

@@ -22,4 +22,8 @@ void boton_menu::draw_gui(Canvas& c) {
   if (sprite) c.Sprite(*sprite, x, y, xscale, yscale, alpha);
 }
 
+std::optional<AccessInfo> btn_volver_salir::access() const { return AccessInfo{"button", app().access_text("back")}; }
+
+std::optional<AccessInfo> boton_menu::access() const { return AccessInfo{"button", app().access_text("options")}; }
+
 }  // namespace vellaro

@@ -9,6 +9,7 @@ class btn_volver_salir : public AppObject {
  public:
   void create() override { sprite = "btn_volver_salir"; }
   void press() override;
+  std::optional<AccessInfo> access() const override;
 };
 
 // The options icon: a press opens the options overlay.
@@ -18,6 +19,7 @@ class boton_menu : public AppObject {
   void create() override { sprite = "boton_menu"; }
   void press() override;
   void draw_gui(Canvas& c) override;
+  std::optional<AccessInfo> access() const override;
 };
 
 }  // namespace vellaro

@@ -59,4 +59,11 @@ nlohmann::json main_portada::fields() const {
           {"texto_fade2", texto_fade2 / 40.0}};
 }
 
+std::optional<AccessInfo> letras_portada1::access() const {
+  if (alpha <= 0) return std::nullopt;
+  std::string name;
+  for (const char* key : {"txt_title_word1", "txt_title_word2", "txt_title_word3"}) name += app().interface_text(key);
+  return AccessInfo{"img", name};
+}
+
 }  // namespace vellaro

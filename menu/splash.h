@@ -25,8 +25,11 @@ class corazon_portada : public AppObject {
   void create() override { alpha = 0; }
 };
 
+// The title's first letters; read as the app's name once they show.
 class letras_portada1 : public AppObject {
   VELLARO_KIND(letras_portada1)
+ public:
+  std::optional<AccessInfo> access() const override;
 };
 
 class letras_portada2 : public AppObject {

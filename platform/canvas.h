@@ -38,6 +38,10 @@ struct ImageSize {
   int w = 0, h = 0;
 };
 
+struct TextSize {
+  double w = 0, h = 0;
+};
+
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -58,6 +62,11 @@ class Canvas {
   // Fills a rounded rectangle with corner radii rx, ry.
   virtual void RoundRect(double x1, double y1, double x2, double y2, double rx, double ry, Color c,
                          double alpha) = 0;
+  // The size one text copy covers in GUI units, or nothing when this canvas cannot measure.
+  virtual std::optional<TextSize> MeasureText(const TextDraw& t) {
+    (void)t;
+    return std::nullopt;
+  }
 };
 
 // What pictures exist and how big they are (touch areas are their boxes at scale).

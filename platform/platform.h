@@ -1,5 +1,6 @@
 #pragma once
 // Everything the app may reach outside itself, gathered in one place.
+#include "platform/access.h"
 #include "platform/canvas.h"
 #include "platform/notifications.h"
 #include "platform/services.h"
@@ -20,6 +21,7 @@ struct Platform {
   Log& log;
   Notifications& notifications;
   TraceSink& trace;
+  Access& access = no_access();  // assistive technology's view of each frame
 };
 
 }  // namespace vellaro

@@ -56,4 +56,8 @@ void main_instrucciones::back() {
   rt().GoToScreen(room_menu_tests);
 }
 
+std::optional<AccessInfo> main_instrucciones::access() const {
+  return AccessInfo{"button", app().access_text("start_test"), kWholeScreen};
+}
+
 }  // namespace vellaro

@@ -21,6 +21,9 @@ class main_instrucciones : public AppObject {
   nlohmann::json fields() const override {
     return {{"texto", texto}, {"texto1", texto1}, {"activado", activado}};
   }
+  // The tap rule as a control covering the screen.
+  std::optional<AccessInfo> access() const override;
+
 };
 
 }  // namespace vellaro

@@ -72,4 +72,8 @@ void main_resultado::back() {
   rt().GoToScreen(room_menu_tests);
 }
 
+std::optional<AccessInfo> main_resultado::access() const {
+  return AccessInfo{"button", app().access_text("other_test"), kWholeScreen};
+}
+
 }  // namespace vellaro

@@ -25,6 +25,9 @@ class main_resultado : public AppObject {
             {"texto_resultado2", texto_resultado2},
             {"activado", activado}};
   }
+  // The tap rule as a control covering the screen.
+  std::optional<AccessInfo> access() const override;
+
 };
 
 // Drawn with the band's picture, which the controller gives it.

@@ -137,4 +137,12 @@ void check::alarm(int n) {
   start_transition(rt(), gl.ronda == 11 ? room_resultado : room_test);
 }
 
+std::optional<AccessInfo> btn_img_opcion::access() const {
+  // Every option picture is described (the table is checked whole at start); a button that has
+  // no round applied yet shows no picture and is no control.
+  const std::string* description = sprite ? app().data.descriptions.text(*sprite, g().idioma) : nullptr;
+  if (!description) return std::nullopt;
+  return AccessInfo{"button", *description, std::nullopt, number()};
+}
+
 }  // namespace vellaro

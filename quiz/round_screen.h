@@ -40,6 +40,8 @@ class btn_img_opcion : public AppObject {
   virtual int number() const = 0;
   // The scale an option picture rests at (and is announced at, see announce_round).
   static constexpr double kRestingScale = 1.67;
+  // Named by its picture's description; the digit of its number chooses it.
+  std::optional<AccessInfo> access() const override;
 
  private:
   // The scale in thousandths, so the pulse's values are exact.

@@ -25,6 +25,8 @@ class boton_chico : public AppObject {
   void press() override;
   void draw_gui(Canvas& c) override;
   nlohmann::json fields() const override { return {{"texto", texto}, {"test_num", test_num}}; }
+  // Named by the label it draws.
+  std::optional<AccessInfo> access() const override { return AccessInfo{"button", ""}; }
 };
 
 }  // namespace vellaro

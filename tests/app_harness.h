@@ -13,9 +13,9 @@ inline const AppData& shared_app_data() {
 }
 
 struct Harness {
-  explicit Harness(const std::string& lang = "en") {
+  explicit Harness(const std::string& lang = "en", const AppData* data = nullptr) {
     fp.services.language = lang;
-    app = std::make_unique<App>(fp.platform, shared_app_data());
+    app = std::make_unique<App>(fp.platform, data ? *data : shared_app_data());
     app->Start();
   }
   Runtime& rt() { return app->runtime(); }

@@ -171,12 +171,25 @@ class FakeServices : public Display, public Audio, public Storage, public Phone,
   void Frame(long f) override { frame = f; }
 };
 
+// Keeps the last view of the screen, in the frames it is switched on for.
+struct RecordingAccess : Access {
+  bool wanted = false;
+  AccessView view;
+  long presented = 0;
+  bool Wanted() override { return wanted; }
+  void Present(const AccessView& v) override {
+    view = v;
+    ++presented;
+  }
+};
+
 struct FakePlatform {
   RecordingCanvas canvas;
   FakeServices services;
   Notifications notifications;
-  Platform platform{canvas,   canvas,   services, services, services, services,
-                    services, services, services, services, notifications, services};
+  RecordingAccess access;
+  Platform platform{canvas,   canvas,   services, services, services,      services, services,
+                    services, services, services, notifications, services, access};
 };
 
 }  // namespace vellaro::testing

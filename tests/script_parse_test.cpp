@@ -98,6 +98,19 @@ TEST(ScriptParse, UiAcceptsEachOfItsNames) {
   EXPECT_EQ(ev[2].text, "close");
 }
 
+TEST(ScriptParse, KeyAcceptsEachOfItsNamesAndA11yNone) {
+  const auto ev = ParseScriptText("1 key tab\n1 key shift+tab\n1 key enter\n1 key space\n1 key 1\n1 key 4\n2 a11y\n", "s");
+  ASSERT_EQ(ev.size(), 7u);
+  using vellaro::PlayKey;
+  const std::vector<PlayKey> keys = {PlayKey::next,     PlayKey::previous, PlayKey::activate,
+                                     PlayKey::activate, PlayKey::choose1,  PlayKey::choose4};
+  for (size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(ev[i].cmd, Cmd::key);
+    EXPECT_EQ(ev[i].key, keys[i]) << i;
+  }
+  EXPECT_EQ(ev[6].cmd, Cmd::a11y);
+}
+
 struct BadLine {
   std::string line;
   const char* fragment;
@@ -136,6 +149,10 @@ TEST(ScriptParse, MalformedLinesNameFileLineAndProblem) {
       {"5 notify {\"a\":\"" + std::string(70000, 'x') + "\"}", "notify: bad JSON (JSON longer than 65536 bytes, refused)"},
       {"5 back now", "back: extra argument \"now\""},
       {"5 state 1", "state: extra argument \"1\""},
+      {"5 a11y now", "a11y: extra argument \"now\""},
+      {"5 key", "key: missing argument NAME"},
+      {"5 key f5", "key: unknown name \"f5\" (expected tab, shift+tab, enter, space, 1, 2, 3 or 4)"},
+      {"5 key tab tab", "key: extra argument \"tab\""},
       {"5 notify", "notify: missing argument JSON"},
       {"5 notify {\"a\":", "notify: bad JSON (parse error at column"},
       {"5 ads {mode: 1}", "ads: bad JSON (parse error"},

@@ -56,6 +56,8 @@ def main() -> None:
     page = fill_page(page, texts, files, preloads)
     (site / "index.html").write_text(page, encoding="utf-8")
     shutil.copyfile(web / "page.js", site / "page.js")
+    shutil.copyfile(web / "a11y_layer.js", site / "a11y_layer.js")
+    shutil.copyfile(web / "touch_gate.js", site / "touch_gate.js")
     (site / "robots.txt").write_text("User-agent: *\nAllow: /\n")
 
     manifest = json.loads((web / "manifest.webmanifest").read_text(encoding="utf-8"))

@@ -10,3 +10,5 @@ if [ ! -x "$root/build/vellaro" ]; then  # the native binary alone, when no buil
   BUILD_TARGET=vellaro "$root/scripts/build.sh"
 fi
 node "$root/web/browser_test.mjs" --site "$out/site" --native "$root/build/vellaro" --out "$out/test"
+# Without sight and without touch: the accessibility tree, the keyboard and axe-core.
+node "$root/web/a11y_test.mjs" --site "$out/site" --out "$out/test/a11y"

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,18 @@ class Runtime;
 // A touch area in GUI units, half-open like a picture's box: x1 <= x < x2, y1 <= y < y2.
 struct TouchBox {
   double x1, y1, x2, y2;
+};
+
+// How assistive technology presents an object: a control ("button", "link"), acted on by a tap
+// at the centre of its touch area, or a picture that is read ("img"). An empty name is taken
+// from the texts the object draws (a button's label).
+struct AccessInfo {
+  AccessInfo(std::string r, std::string n, std::optional<TouchBox> b = std::nullopt, int k = 0)
+      : role(std::move(r)), name(std::move(n)), box(b), key(k) {}
+  std::string role;
+  std::string name;
+  std::optional<TouchBox> box;  // instead of the touch area: the region of a "tap anywhere" rule
+  int key = 0;                  // a digit key that acts on it; 0: none
 };
 
 // Declares a kind's name, used by lookups by kind, ResumeKind and the trace.
@@ -53,6 +66,10 @@ class Object {
   // The touch area when it is not the picture's box at the object's position: an invisible
   // button that fills a drawn cell whose centre is not the object's own. Still needs a picture.
   virtual std::optional<TouchBox> touch_box() const { return std::nullopt; }
+
+  // What assistive technology says of the object and lets a person do with it; nothing for an
+  // object that is neither read nor acted on (its drawn texts are still read).
+  virtual std::optional<AccessInfo> access() const { return std::nullopt; }
 
   // The kind's own fields, by their names, for the trace.
   virtual nlohmann::json fields() const { return nlohmann::json::object(); }

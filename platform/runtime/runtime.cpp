@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace vellaro {
 
@@ -73,14 +74,19 @@ std::vector<Object*> Runtime::DrawOrder() const {
   return out;
 }
 
-bool Runtime::OnImage(const Object& o, double px, double py) const {
-  if (!o.sprite) return false;
+std::optional<TouchBox> Runtime::TouchArea(const Object& o) const {
+  if (!o.sprite) return std::nullopt;
   auto size = platform_.images.Size(*o.sprite);
-  if (!size) return false;
-  if (const auto box = o.touch_box()) return px >= box->x1 && px < box->x2 && py >= box->y1 && py < box->y2;
+  if (!size) return std::nullopt;
+  if (const auto box = o.touch_box()) return box;
   double hw = std::abs(size->w * o.xscale) / 2, hh = std::abs(size->h * o.yscale) / 2;
+  return TouchBox{o.x - hw, o.y - hh, o.x + hw, o.y + hh};
+}
+
+bool Runtime::OnImage(const Object& o, double px, double py) const {
+  const auto box = TouchArea(o);
   // Half-open: a w-pixel picture covers exactly w units.
-  return px >= o.x - hw && px < o.x + hw && py >= o.y - hh && py < o.y + hh;
+  return box && px >= box->x1 && px < box->x2 && py >= box->y1 && py < box->y2;
 }
 
 void Runtime::RunFrame(const std::vector<InputEvent>& input) {
@@ -127,6 +133,7 @@ void Runtime::RunFrame(const std::vector<InputEvent>& input) {
         break;
       case InputEvent::Type::back: DispatchBack(); break;
       case InputEvent::Type::cancel: touch_.down = false; break;
+      case InputEvent::Type::key: break;  // keyboard play is turned into taps before the frame
     }
   }
 
@@ -157,8 +164,19 @@ void Runtime::RunFrame(const std::vector<InputEvent>& input) {
         platform_.canvas.Sprite(*o->sprite, o->x, o->y, o->xscale, o->yscale,
                                  std::clamp(o->alpha, 0.0, 1.0));
   }
-  for (Object* o : order)
-    if (o->live()) Run(o, [this, o] { o->draw_gui(platform_.canvas); });
+  // Assistive technology's view, when someone reads it: draw_gui's texts are kept by who drew them.
+  const bool access_wanted = platform_.access.Wanted();
+  std::optional<TextTap> tap;
+  if (access_wanted) tap.emplace(platform_.canvas);
+  Canvas& gui = access_wanted ? static_cast<Canvas&>(*tap) : platform_.canvas;
+  for (Object* o : order) {
+    if (!o->live()) continue;
+    if (tap) tap->DrawingFor(o);
+    Run(o, [o, &gui] { o->draw_gui(gui); });
+  }
+  if (access_wanted)
+    platform_.access.Present(BuildAccessView(screen_name(screen_), LiveSnapshot(), tap->drawn(),
+                                             [this](const Object& o) { return TouchArea(o); }, screens_.heading));
 
   // 8. Free the dead; 9. carry out a pending switch.
   FreeDead();

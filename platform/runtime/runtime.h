@@ -9,6 +9,7 @@
 
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "platform/runtime/access_view.h"
 #include "platform/runtime/object.h"
 
 namespace vellaro {
@@ -20,6 +21,8 @@ struct ScreenTable {
   std::function<void(Runtime&, int screen)> make;
   // Called when the app is restarted from its first screen, before that screen is made.
   std::function<void(Runtime&)> on_restart_app;
+  // Which drawn texts assistive technology presents as headings.
+  HeadingRule heading;
 };
 
 class Runtime {
@@ -83,6 +86,9 @@ class Runtime {
     return false;
   }
   bool OnImage(const Object& o, double px, double py) const;
+  // The object's touch area: its own touch box, else its picture's box at its scale; nothing
+  // without a picture of known size.
+  std::optional<TouchBox> TouchArea(const Object& o) const;
 
   // Every object that is not destroyed, live or suspended, in creation order.
   std::vector<const Object*> objects() const;

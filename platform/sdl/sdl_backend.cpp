@@ -85,6 +85,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
 
   // SIGINT and SIGTERM belong to the run loop (it flushes the trace and exits 128 + N).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#ifdef __EMSCRIPTEN__
+  // SDL takes every key it hears (Tab too): it hears only the canvas, which the page never
+  // focuses, so the page's controls and its accessible layer keep the keyboard (web/a11y_layer.js
+  // gives the app its back key).
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
 
   // Every asset is checked before a window appears. The pictures first: the loader then
   // decodes the first frames' pictures while the fonts open.
@@ -217,6 +223,11 @@ void SdlBackend::Text(const TextDraw& t) {
 void SdlBackend::Impl::TextNow(const TextDraw& t) {
   if (!held.empty()) FlushDrawing();
   runs->Add(t);
+}
+
+std::optional<TextSize> SdlBackend::MeasureText(const TextDraw& t) {
+  const TextExtent e = impl_->text->Measure(t);
+  return TextSize{e.w, e.h};
 }
 
 void SdlBackend::SetTextLanguage(const std::string& code) {
@@ -431,6 +442,7 @@ std::vector<InputEvent> SdlBackend::PollInput(bool* quit) {
   if (impl_->options.headless) return out;
 #ifdef __EMSCRIPTEN__
   for (int n = web::TakeBackPresses(); n > 0; --n) out.push_back({InputEvent::Type::back, 0, 0});
+  for (const InputEvent& e : web::TakePageTouches()) out.push_back(e);
 #endif
   SDL_Event e;
   while (SDL_PollEvent(&e)) {

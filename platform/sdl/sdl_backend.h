@@ -59,6 +59,7 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   void Rect(double x1, double y1, double x2, double y2, Color c, double alpha) override;
   void RoundRect(double x1, double y1, double x2, double y2, double rx, double ry, Color c,
                  double alpha) override;
+  std::optional<TextSize> MeasureText(const TextDraw& t) override;
 
   // Images
   std::optional<ImageSize> Size(const std::string& name) const override;

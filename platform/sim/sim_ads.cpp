@@ -195,6 +195,8 @@ bool SimAds::OnInput(const InputEvent& e) {
       // The app's side ends its touch too, whoever had it.
       touch_taken_ = false;
       return false;
+    case InputEvent::Type::key:
+      return false;  // keyboard play becomes taps before it gets here
   }
   return false;
 }

@@ -30,6 +30,7 @@ class DrawlistCanvas : public Canvas {
   void Rect(double x1, double y1, double x2, double y2, Color c, double alpha) override;
   void RoundRect(double x1, double y1, double x2, double y2, double rx, double ry, Color c,
                  double alpha) override;
+  std::optional<TextSize> MeasureText(const TextDraw& t) override { return inner_.MeasureText(t); }
 
  private:
   Canvas& inner_;

@@ -69,6 +69,13 @@ void TraceWriter::State(const nlohmann::json& state) {
   Write(e);
 }
 
+void TraceWriter::Access(const nlohmann::ordered_json& view) {
+  if (!out_) return;
+  auto e = Entry(frame_);
+  e["a11y"] = view;
+  Write(e);
+}
+
 bool TraceWriter::Flush() {
   if (!out_) return true;
   if (failure_.empty() && !out_->Flush()) Fail();

@@ -41,6 +41,8 @@ class TraceWriter : public TraceSink {
   void Log(const std::string& line);
   // {"frame":F,"state":state}
   void State(const nlohmann::json& state);
+  // {"frame":F,"a11y":view} (trace/access_json.h)
+  void Access(const nlohmann::ordered_json& view);
 
   // Pushes buffered lines to the file; false if anything failed to be written.
   bool Flush();

@@ -11,6 +11,21 @@ Uint32 CancelType() {
   return type;
 }
 
+// Keyboard play: Tab and Shift+Tab move the focus, Enter and Space act, 1 to 4 choose a picture.
+std::optional<PlayKey> PlayKeyOf(const SDL_Keysym& k) {
+  switch (k.sym) {
+    case SDLK_TAB: return (k.mod & KMOD_SHIFT) ? PlayKey::previous : PlayKey::next;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: return PlayKey::activate;
+    case SDLK_1: case SDLK_KP_1: return PlayKey::choose1;
+    case SDLK_2: case SDLK_KP_2: return PlayKey::choose2;
+    case SDLK_3: case SDLK_KP_3: return PlayKey::choose3;
+    case SDLK_4: case SDLK_KP_4: return PlayKey::choose4;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 void InputTranslator::PushCancel() {
@@ -54,6 +69,10 @@ InputTranslator::Action InputTranslator::Translate(const SDL_Event& e, SDL_Rende
         out->push_back(Event(T::back, 0, 0));
       } else if (e.key.keysym.sym == SDLK_F11) {
         return Action::toggle_fullscreen;
+      } else if (const auto key = PlayKeyOf(e.key.keysym)) {
+        InputEvent ev = Event(T::key, 0, 0);
+        ev.key = *key;
+        out->push_back(ev);
       }
       break;
     // Mouse positions already arrive in GUI units: the renderer's logical size converts them.

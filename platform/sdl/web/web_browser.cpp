@@ -75,6 +75,28 @@ int TakeBackPresses() {
   });
 }
 
+std::vector<InputEvent> TakePageTouches() {
+  std::vector<InputEvent> out;
+  const int n = EM_ASM_INT({ return (Module['vellaroTouches'] || []).length; });
+  for (int i = 0; i < n; ++i) {
+    // 0 down, 1 move, 2 up
+    const int type = EM_ASM_INT({
+      var t = Module['vellaroTouches'][$0][0];
+      return t == 'down' ? 0 : t == 'move' ? 1 : t == 'up' ? 2 : -1;
+    }, i);
+    if (type < 0) continue;
+    const InputEvent::Type types[] = {InputEvent::Type::down, InputEvent::Type::move, InputEvent::Type::up};
+    out.push_back({types[type], EM_ASM_DOUBLE({ return Module['vellaroTouches'][$0][1]; }, i),
+                   EM_ASM_DOUBLE({ return Module['vellaroTouches'][$0][2]; }, i)});
+  }
+  EM_ASM({ Module['vellaroTouches'] = []; });
+  return out;
+}
+
+void PresentAccess(const std::string& json) {
+  EM_ASM({ if (Module['onAccessView']) Module['onAccessView'](UTF8ToString($0)); }, json.c_str());
+}
+
 void SyncStorage() {
   EM_ASM({
     FS.syncfs(false, function(err) {

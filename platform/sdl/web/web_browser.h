@@ -5,6 +5,9 @@
 // these.
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/input.h"
 
 namespace vellaro::sdl::web {
 
@@ -16,8 +19,17 @@ inline constexpr const char* kStorageFolder = "/vellaro";
 // Does not return: the caller's stack stays alive for the steps.
 [[noreturn]] void RunFrames(std::function<bool(long frame)> step);
 
-// How many times the browser's back was used since the last call.
+// How many times the browser's back was used since the last call (the page's Escape and
+// Backspace count as the back key too).
 int TakeBackPresses();
+
+// The primary touch's events since the last call, in GUI units: the page's touch gate passes on
+// a finger on the canvas (web/touch_gate.js) and its accessible layer taps a button's centre.
+std::vector<InputEvent> TakePageTouches();
+
+// Hands the page's accessible layer the screen as assistive technology sees it, as JSON
+// (platform/trace/access_json.h).
+void PresentAccess(const std::string& json);
 
 // Writes what changed in the storage folder through to IndexedDB (in the background).
 void SyncStorage();
