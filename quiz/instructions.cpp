@@ -4,6 +4,7 @@
 #include "core/screens.h"
 #include "core/transition.h"
 #include "decor/minicorazon.h"
+#include "quiz/round_ops.h"
 
 namespace vellaro {
 
@@ -15,6 +16,7 @@ void main_instrucciones::create() {
   g().puntos_test[0] = 0;
   activado = 0;
   set_alarm(1, 15);
+  announce_round(rt(), g().num_test, 1);  // decoded while the instructions are read
 }
 
 void main_instrucciones::alarm(int n) {

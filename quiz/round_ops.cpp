@@ -17,6 +17,14 @@ void apply_round(Runtime& rt, int test, int ronda) {
   }
 }
 
+void announce_round(Runtime& rt, int test, int ronda) {
+  const Row* row = app_of(rt).data.rounds.row(test, ronda);
+  if (row == nullptr) return;
+  std::vector<std::string> names;
+  for (const Cell& cell : *row) names.push_back(option_picture(test, cell.picture));
+  rt.platform().images.Upcoming(names, btn_img_opcion::kRestingScale);
+}
+
 void test1_rondas(Runtime& rt) { apply_round(rt, 1, app_of(rt).globals.ronda); }
 void test2_rondas(Runtime& rt) { apply_round(rt, 2, app_of(rt).globals.ronda); }
 void test3_rondas(Runtime& rt) { apply_round(rt, 3, app_of(rt).globals.ronda); }

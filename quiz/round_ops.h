@@ -8,6 +8,10 @@ namespace vellaro {
 // changes for a round outside 1 to 10.
 void apply_round(Runtime& rt, int test, int ronda);
 
+// Tells the platform the pictures of (test, ronda), so that they are ready when that round is
+// drawn; nothing for a round outside 1 to 10.
+void announce_round(Runtime& rt, int test, int ronda);
+
 void test1_rondas(Runtime& rt);
 void test2_rondas(Runtime& rt);
 void test3_rondas(Runtime& rt);

@@ -39,6 +39,7 @@ void main_test::create() {
     g().estado = "espera";
     if (g().num_test >= 1 && g().num_test <= 4) kRondas[g().num_test - 1](rt());
   }
+  announce_round(rt(), g().num_test, g().ronda + 1);  // decoded while this round is played
   txt_ronda = g().ronda;
 }
 
@@ -69,7 +70,7 @@ void main_test::back() {
 
 void btn_img_opcion::create() {
   valor = 0;
-  xscale = yscale = 1.67;
+  xscale = yscale = kRestingScale;
   scale_milli_ = 1670;
   bandera = 3;
   cont_tamanio = 9;

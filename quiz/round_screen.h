@@ -38,6 +38,8 @@ class btn_img_opcion : public AppObject {
   }
   // 1 to 4: which button this is, and so which selection frame is its own.
   virtual int number() const = 0;
+  // The scale an option picture rests at (and is announced at, see announce_round).
+  static constexpr double kRestingScale = 1.67;
   // Named by its picture's description; the digit of its number chooses it.
   std::optional<AccessInfo> access() const override;
 

@@ -62,6 +62,33 @@ TEST(PictureLoadingTest, PicturesDrawnWhileTheLoaderRunsShowTheirPixels) {
   EXPECT_FALSE(b->PictureFault(true).has_value());
 }
 
+TEST(PictureLoadingTest, PicturesAnnouncedAheadShowTheirPixelsAndABrokenOneIsReported) {
+  TempAssets assets;
+  for (int i = 0; i < 4; ++i)
+    assets.Png("spr_opt" + std::to_string(i), 40, 40, [i](int x, int) { return Rgba{i * 60, x * 5, 7, 255}; });
+  assets.WriteFile("spr_optbad.png", "\x89PNG\r\n\x1a\nnot really");
+  auto b = SdlBackend::Create(Loading(assets.path(), {"spr_opt0", "spr_opt1", "spr_opt2", "spr_opt3", "spr_optbad"}, 3));
+  b->Upcoming({"spr_opt3", "spr_opt1", "spr_nosuch", "spr_opt1"}, 1);
+  // Announced twice, drawn twice, as long as the loader likes: the same pixels as the file's.
+  for (int f = 0; f < 3; ++f) {
+    Frame(*b);
+    b->EndFrame();
+  }
+  b->Upcoming({"spr_opt1", "spr_opt2"}, 1);
+  Frame(*b, "spr_opt1");
+  b->Sprite("spr_opt3", 300, 300, 1, 1, 1);
+  b->Sprite("spr_opt2", 500, 500, 1, 1, 1);
+  EXPECT_EQ(b->PixelAt(40, 40).r, 60);
+  EXPECT_EQ(b->PixelAt(40, 40).g, 10 * 5);
+  EXPECT_EQ(b->PixelAt(300, 300).r, 180);
+  EXPECT_EQ(b->PixelAt(500, 500).r, 120);
+  b->EndFrame();
+  b->Upcoming({"spr_optbad"}, 1.5);
+  const auto fault = b->PictureFault(true);
+  ASSERT_TRUE(fault.has_value());
+  EXPECT_NE(fault->find(assets / "spr_optbad.png"), std::string::npos) << *fault;
+}
+
 TEST(PictureLoadingTest, BrokenPictureFoundLateIsTheFirstBrokenOneInFileOrder) {
   TempAssets assets;
   for (int i = 0; i < 30; ++i) assets.SolidPng("spr_a" + std::to_string(100 + i), 64, 64, {10, 20, 30, 255});

@@ -143,6 +143,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   impl->text->SetFrame(StraightBlendTarget(impl->target));
   impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
   impl->runs->SetDirect(StraightBlendTarget(impl->target));
+  // The headless frame at one pixel per unit is redrawn where it changed, unless told otherwise.
+  const char* redraw = std::getenv("VELLARO_REDRAW");
+  const std::string redraw_mode = redraw ? redraw : "";
+  if (!redraw_mode.empty() && redraw_mode != "full" && redraw_mode != "changed" && redraw_mode != "show")
+    throw std::runtime_error("VELLARO_REDRAW is \"" + redraw_mode + "\": it may be full, changed or show");
+  impl->damage = impl->target && options.output_scale == 1 && redraw_mode != "full";
+  impl->show_damage = impl->damage && redraw_mode == "show";
   impl->UpdateScale();
 #ifdef __EMSCRIPTEN__
   impl->sound = std::make_unique<SoundPlayer>(
@@ -165,12 +172,21 @@ void SdlBackend::Impl::ClearIfPending() {
     const HeldSprite& h = held.front();
     if (scale == 1 && sprites->CoversOpaquely(h.name, h.x, h.y, h.xscale, h.yscale, h.alpha, kWidth, frame_h)) return;
   }
+  Clear(0, 0, 0);
+}
+
+void SdlBackend::Impl::Clear(Uint8 r, Uint8 g, Uint8 b) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  SDL_SetRenderDrawColor(renderer, r, g, b, 255);
+  if (clipped) {
+    SDL_RenderFillRect(renderer, &clip);  // a clear would ignore the clip
+  } else {
+    SDL_RenderClear(renderer);
+  }
 }
 
 void SdlBackend::Impl::FlushDrawing() {
+  if (listing) DrawListed();
   ClearIfPending();
   for (const HeldSprite& h : held) sprites->Draw(h.name, h.x, h.y, h.xscale, h.yscale, h.alpha, scale);
   held.clear();
@@ -180,15 +196,33 @@ void SdlBackend::Impl::FlushDrawing() {
 void SdlBackend::Sprite(const std::string& name, double x, double y, double xscale, double yscale,
                         double alpha) {
   if (impl_->hidden) return;
-  impl_->runs->Flush();
+  if (!impl_->damage) return impl_->SpriteNow(name, x, y, xscale, yscale, alpha);
+  DrawOp op;
+  op.kind = DrawOp::Kind::sprite;
+  op.name = name;
+  op.v[0] = x, op.v[1] = y, op.v[2] = xscale, op.v[3] = yscale, op.v[4] = alpha;
+  impl_->List(std::move(op));
+}
+
+void SdlBackend::Impl::SpriteNow(const std::string& name, double x, double y, double xscale, double yscale,
+                                 double alpha) {
+  runs->Flush();
   if (std::lround(std::clamp(alpha, 0.0, 1.0) * 255) == 0) return;
-  impl_->held.push_back({name, x, y, xscale, yscale, alpha});
+  held.push_back({name, x, y, xscale, yscale, alpha});
 }
 
 void SdlBackend::Text(const TextDraw& t) {
   if (impl_->hidden) return;
-  if (!impl_->held.empty()) impl_->FlushDrawing();
-  impl_->runs->Add(t);
+  if (!impl_->damage) return impl_->TextNow(t);
+  DrawOp op;
+  op.kind = DrawOp::Kind::text;
+  op.text = t;
+  impl_->List(std::move(op));
+}
+
+void SdlBackend::Impl::TextNow(const TextDraw& t) {
+  if (!held.empty()) FlushDrawing();
+  runs->Add(t);
 }
 
 std::optional<TextSize> SdlBackend::MeasureText(const TextDraw& t) {
@@ -200,57 +234,92 @@ void SdlBackend::SetTextLanguage(const std::string& code) {
   impl_->FlushDrawing();  // what was drawn before is shaped as it was
   impl_->runs->Forget();
   impl_->text->SetLanguage(code);
+  impl_->draw_whole = true;  // the same calls may now shape otherwise
 }
 
 void SdlBackend::TextUncached(const TextDraw& t) {
   impl_->FlushDrawing();
+  impl_->draw_whole = true;  // drawn outside the list
   impl_->text->DrawUncached(t);
 }
 
 void SdlBackend::FlushText() { impl_->FlushDrawing(); }
 
 void SdlBackend::Hide(bool hidden) {
-  if (hidden && !impl_->hidden) impl_->FlushDrawing();
+  if (hidden && !impl_->hidden) {
+    impl_->run_break = true;  // a listed frame breaks its runs where a drawn one flushes them
+    if (!impl_->listing) impl_->FlushDrawing();
+  }
   impl_->hidden = hidden;
 }
 TextRunStats SdlBackend::text_run_stats() const { return impl_->runs->stats(); }
 
 void SdlBackend::Line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) {
   if (impl_->hidden) return;
-  impl_->FlushDrawing();
-  DrawLine(impl_->renderer, x1, y1, x2, y2, width, c, alpha, impl_->scale, impl_->target);
+  if (!impl_->damage) return impl_->LineNow(x1, y1, x2, y2, width, c, alpha);
+  DrawOp op;
+  op.kind = DrawOp::Kind::line;
+  op.v[0] = x1, op.v[1] = y1, op.v[2] = x2, op.v[3] = y2, op.v[4] = width, op.v[5] = alpha;
+  op.color = c;
+  impl_->List(std::move(op));
+}
+
+void SdlBackend::Impl::LineNow(double x1, double y1, double x2, double y2, double width, Color c, double alpha) {
+  FlushDrawing();
+  DrawLine(renderer, x1, y1, x2, y2, width, c, alpha, scale, target);
 }
 
 void SdlBackend::Rect(double x1, double y1, double x2, double y2, Color c, double alpha) {
   if (impl_->hidden) return;
+  if (!impl_->damage) return impl_->RectNow(x1, y1, x2, y2, c, alpha);
+  DrawOp op;
+  op.kind = DrawOp::Kind::rect;
+  op.v[0] = x1, op.v[1] = y1, op.v[2] = x2, op.v[3] = y2, op.v[4] = alpha;
+  op.color = c;
+  impl_->List(std::move(op));
+}
+
+void SdlBackend::Impl::RectNow(double x1, double y1, double x2, double y2, Color c, double alpha) {
   const bool covers_frame = std::min(x1, x2) <= 0 && std::min(y1, y2) <= 0 && std::max(x1, x2) >= kWidth &&
-                            std::max(y1, y2) >= impl_->frame_h && std::lround(std::clamp(alpha, 0.0, 1.0) * 255) == 255;
+                            std::max(y1, y2) >= frame_h && std::lround(std::clamp(alpha, 0.0, 1.0) * 255) == 255;
   if (covers_frame) {
-    impl_->held.clear();           // hidden under it
-    impl_->clear_pending = false;  // and it is a clear itself
+    held.clear();           // hidden under it
+    clear_pending = false;  // and it is a clear itself
   }
-  impl_->FlushDrawing();
+  FlushDrawing();
   // Over the whole frame the rectangle is a clear: the same pixels (a window's letterbox bars
   // are black already), without a drawing pipeline (which a software OpenGL builds on first use).
   const auto channel = [](int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); };
-  if (covers_frame && (impl_->target || (channel(c.r) == 0 && channel(c.g) == 0 && channel(c.b) == 0))) {
-    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(impl_->renderer, channel(c.r), channel(c.g), channel(c.b), 255);
-    SDL_RenderClear(impl_->renderer);
+  if (covers_frame && (target || (channel(c.r) == 0 && channel(c.g) == 0 && channel(c.b) == 0))) {
+    Clear(channel(c.r), channel(c.g), channel(c.b));
     return;
   }
-  DrawRect(impl_->renderer, x1, y1, x2, y2, c, alpha, impl_->scale, impl_->target);
+  DrawRect(renderer, x1, y1, x2, y2, c, alpha, scale, target);
 }
 
 void SdlBackend::RoundRect(double x1, double y1, double x2, double y2, double rx, double ry, Color c,
                            double alpha) {
-  impl_->FlushDrawing();
   if (impl_->hidden) return;
-  DrawRoundRect(impl_->renderer, x1, y1, x2, y2, rx, ry, c, alpha, impl_->scale, impl_->target, &impl_->round_masks);
+  if (!impl_->damage) return impl_->RoundRectNow(x1, y1, x2, y2, rx, ry, c, alpha);
+  DrawOp op;
+  op.kind = DrawOp::Kind::round_rect;
+  op.v[0] = x1, op.v[1] = y1, op.v[2] = x2, op.v[3] = y2, op.v[4] = rx, op.v[5] = ry, op.v[6] = alpha;
+  op.color = c;
+  impl_->List(std::move(op));
+}
+
+void SdlBackend::Impl::RoundRectNow(double x1, double y1, double x2, double y2, double rx, double ry, Color c,
+                                    double alpha) {
+  FlushDrawing();
+  DrawRoundRect(renderer, x1, y1, x2, y2, rx, ry, c, alpha, scale, target, &round_masks);
 }
 
 std::optional<ImageSize> SdlBackend::Size(const std::string& name) const {
   return impl_->sprites->Size(name);
+}
+
+void SdlBackend::Upcoming(const std::vector<std::string>& names, double scale) {
+  impl_->sprites->Ahead(names, scale);
 }
 
 void SdlBackend::KeepScreenAwake() {
@@ -294,6 +363,8 @@ void SdlBackend::BeginFrame() {
   impl_->UpdateScale();
   impl_->clear_pending = true;
   if (!impl_->target) impl_->ClearIfPending();  // a window clears its letterbox bars too
+  impl_->listing = impl_->damage;
+  impl_->run_break = false;
 }
 
 void SdlBackend::ShowToast(const std::string& text) {

@@ -2,6 +2,7 @@
 // The SDL backend: a letterboxed portrait window, or an offscreen 600×1080 software target
 // (headless), with the app's pictures, fonts and sound. It is the app's Canvas, Images, Display
 // and Audio; the run loop calls BeginFrame, draws, then EndFrame, and polls input once a frame.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,9 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
 
   // Images
   std::optional<ImageSize> Size(const std::string& name) const override;
+  // Decodes on-demand pictures ahead on a loader thread, stretched to `scale` too (headless);
+  // their textures follow between frames.
+  void Upcoming(const std::vector<std::string>& names, double scale) override;
 
   // Display
   void KeepScreenAwake() override;
@@ -84,6 +88,11 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   void Hide(bool hidden);
   // How the text runs were drawn so far (for tests).
   TextRunStats text_run_stats() const;
+  // Output pixels redrawn so far (headless: only what changed is redrawn, see damage.h).
+  long redrawn_pixels() const;
+  // The current frame's pixels, 0xRRGGBB row by row (headless; for tests, same timing as
+  // SavePng); empty in a window.
+  std::vector<std::uint32_t> FramePixels();
 
   // Starts a frame: clears to black.
   void BeginFrame();

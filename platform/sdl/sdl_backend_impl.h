@@ -2,11 +2,13 @@
 // The backend's insides, shared by its source files (not for users of the backend).
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/render/damage.h"
 #include "platform/sdl/render/full_screen.h"
 #include "platform/sdl/desktop/input_translator.h"
 #include "platform/sdl/render/shapes.h"
@@ -71,6 +73,43 @@ struct SdlBackend::Impl {
   // when that drawing is an opaque picture over the whole frame (every screen's background).
   bool clear_pending = false;
   void ClearIfPending();
+
+  // The drawing calls, done now (the immediate path; the listed frame replays them).
+  void SpriteNow(const std::string& name, double x, double y, double xscale, double yscale, double alpha);
+  void TextNow(const TextDraw& t);
+  void LineNow(double x1, double y1, double x2, double y2, double width, Color c, double alpha);
+  void RectNow(double x1, double y1, double x2, double y2, Color c, double alpha);
+  void RoundRectNow(double x1, double y1, double x2, double y2, double rx, double ry, Color c, double alpha);
+  // Fills the frame, or the area being redrawn, with one colour.
+  void Clear(Uint8 r, Uint8 g, Uint8 b);
+
+  // Headless at one pixel per unit, a frame's calls are listed as they come and drawn when the
+  // frame is read or ends, only where they changed since the last frame (see damage.h).
+  // VELLARO_REDRAW=full draws every frame whole; =show tints each redrawn area.
+  bool damage = false, show_damage = false;
+  bool listing = false;    // this frame's calls are being listed, not drawn yet
+  bool draw_whole = true;  // the next listed frame is drawn whole: the frame is not its last list's
+  bool run_break = false;  // the next text starts a new run (the frame was hidden in between)
+  std::vector<DrawOp> ops, last_ops;
+  bool clipped = false;    // drawing is clipped to `clip`, an area being redrawn
+  SDL_Rect clip{};
+  long redrawn_pixels = 0;  // over the run, for the debug tint's colour and for tests
+  // Lists one call (the first of a frame starts the list).
+  void List(DrawOp op);
+  // Draws the listed calls: the changed areas, or the whole frame.
+  void DrawListed();
+  // A fade's veil, a translucent rectangle over the whole frame, at ops[veil]: what lies under
+  // it is drawn (where it changed) and kept in `under`, then the veil is one pass from there
+  // into the frame, then what lies over it.
+  void DrawVeiled(std::size_t veil);
+  std::vector<std::uint32_t> under;  // the frame beneath the last frame's veil, 4 × width bytes a row
+  std::vector<DrawOp> last_under;    // the calls that drew it
+  bool under_kept = false;           // the last frame was veiled, and `under` is its
+  // Draws ops[begin, end) as `plan` says.
+  void DrawPlanned(const DamagePlan& plan, std::size_t begin, std::size_t end);
+  // Replays ops[begin, end) clipped to `area` (null: the whole frame).
+  void Replay(const SDL_Rect* area, std::size_t begin, std::size_t end);
+  void SetClip(const SDL_Rect* area);
 
   std::string toast;
   Uint64 toast_until = 0;  // SDL ticks, ms

@@ -40,6 +40,9 @@ constexpr std::size_t kBacklogBytes = 6 << 20;
 // Pictures drawn stretched to at least this many pixels keep their stretched copy (smaller ones,
 // such as the hearts at ever-changing scales, cost little to stretch anew).
 constexpr int kStretchedMinPixels = 128 * 128;
+// The stretched copies one picture keeps, in pixels: a pulsing picture's every size, a beat of
+// the exit dialog's links or the round's chosen card.
+constexpr long kStretchedPixelsPerPicture = 1 << 20;
 
 #if VELLARO_PICTURE_THREADS
 unsigned WorkerCount() {
@@ -148,16 +151,16 @@ void SpriteStore::Check(Picture& p) {
 }
 
 void SpriteStore::Worker() {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-  // Below the drawing thread: on a busy machine the window and the first frames come first.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
-#endif
   // The first frames' pictures are decoded (which checks them too) before the others are
-  // checked: the drawing thread waits for them first.
+  // checked: the drawing thread waits for them first, so they go at its priority.
   for (std::size_t k; !stop_ && (k = next_first_++) < first_count_;) {
     std::unique_lock lock(mutex_);
     if (pictures_[order_[k]].state == State::pending) Settle(order_[k], lock);
   }
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // The rest below the drawing thread: on a busy machine the window and the frames come first.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
   for (std::size_t k; !stop_ && (k = next_check_++) < pictures_.size();) Check(pictures_[k]);
   while (!stop_) {
     const std::size_t k = next_++;
@@ -182,7 +185,7 @@ void SpriteStore::Settle(std::size_t i, std::unique_lock<std::mutex>& lock) {
   settled_.wait(lock, [&] { return p.state != State::working; });
 }
 
-void SpriteStore::Work(std::size_t i) {
+void SpriteStore::Work(std::size_t i, double scale) {
   Picture& p = pictures_[i];
   std::vector<std::uint8_t> file;
   PngPixels px;
@@ -194,6 +197,24 @@ void SpriteStore::Work(std::size_t i) {
     bytes = &file;
   }
   const bool ok = read && DecodePng(*bytes, &px, &why);
+  // The copy Draw would stretch at `scale` for a picture centred on a whole pixel (its snapped
+  // edges are then the centre plus those of a picture centred on 0); made before the lock is
+  // taken. Centred elsewhere, Draw stretches its own size when it first needs it.
+  std::vector<Picture::StretchedPixels> copies;
+  if (ok && scale != 1) {
+    const double sw = px.w * std::abs(scale), sh = px.h * std::abs(scale);
+    const int dw = static_cast<int>(SnapToPixel(sw / 2, 1) - SnapToPixel(-sw / 2, 1));
+    const int dh = static_cast<int>(SnapToPixel(sh / 2, 1) - SnapToPixel(-sh / 2, 1));
+    if (dw * dh >= kStretchedMinPixels && (dw != px.w || dh != px.h)) {
+      Picture::StretchedPixels c{dw, dh, std::vector<std::uint32_t>(static_cast<std::size_t>(dw) * dh)};
+      SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(px.argb.data(), px.w, px.h, 32, px.w * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+      SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(c.argb.data(), dw, dh, 32, dw * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) copies.push_back(std::move(c));
+      SDL_FreeSurface(from);
+      SDL_FreeSurface(to);
+    }
+  }
   std::lock_guard lock(mutex_);
   if (!ok) {
     p.error = read ? "cannot decode picture " + p.path + ": " + why : "cannot read picture " + why.substr(12);
@@ -210,6 +231,7 @@ void SpriteStore::Work(std::size_t i) {
     return;
   }
   p.argb = std::move(px.argb);
+  p.stretched_ahead = std::move(copies);
   p.state = State::decoded;
   if (!p.on_demand) {
     backlog_ += p.argb.size() * 4;
@@ -221,6 +243,56 @@ void SpriteStore::Join() {
   for (auto& t : workers_)
     if (t.joinable()) t.join();
   workers_.clear();
+  if (ahead_thread_.joinable()) ahead_thread_.join();
+}
+
+void SpriteStore::Ahead(const std::vector<std::string>& names, double scale) {
+  std::unique_lock lock(mutex_);
+  if (stop_ || !keep_pixels_) return;
+  for (const auto& name : names) {
+    const auto it = by_name_.find(name);
+    if (it == by_name_.end()) continue;
+    const Picture& p = pictures_[it->second];
+    if (!p.on_demand || p.texture || p.state == State::failed) continue;
+    if (std::none_of(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == it->second; }))
+      ahead_.emplace_back(it->second, scale);
+  }
+#if VELLARO_PICTURE_THREADS
+  if (ahead_.empty() || ahead_running_ || sliced_) return;
+  if (ahead_thread_.joinable()) {  // done with the last list
+    lock.unlock();
+    ahead_thread_.join();
+    lock.lock();
+  }
+  ahead_running_ = true;
+  try {
+    ahead_thread_ = std::thread([this] { AheadWorker(); });
+  } catch (const std::system_error&) {
+    ahead_running_ = false;  // then they are decoded when drawn
+    ahead_.clear();
+  }
+#endif
+}
+
+void SpriteStore::AheadWorker() {
+  // At the drawing thread's priority: what it decodes is drawn within a few frames.
+  std::unique_lock lock(mutex_);
+  while (!stop_ && keep_pixels_ && !ahead_.empty()) {
+    const auto [i, scale] = ahead_.front();
+    ahead_.erase(ahead_.begin());
+    Picture& p = pictures_[i];
+    if (p.texture) continue;
+    if (p.state == State::checked) p.state = State::pending;  // its texture went: decode again
+    if (p.state != State::pending) continue;                  // decoding elsewhere, or done
+    p.state = State::working;
+    const double stretch = direct_ ? scale : 1;  // stretched copies serve the headless frame only
+    lock.unlock();
+    Work(i, stretch);
+    lock.lock();
+    settled_.notify_all();
+    if (p.state == State::decoded) ahead_done_.push_back(i);
+  }
+  ahead_running_ = false;
 }
 
 std::optional<std::string> SpriteStore::FirstFault() {
@@ -326,6 +398,31 @@ void SpriteStore::NextFrame() {
   std::lock_guard lock(mutex_);
   if (frame_ > 1 && sliced_) DecodeSlice();
   if (frame_ > 1) MakeTextures(kUploadBytesPerFrame);  // the first frame makes only what it draws
+  if (sliced_ && !ahead_.empty()) {  // no loader threads: one picture ahead a frame
+    const std::size_t i = ahead_.front().first;
+    ahead_.erase(ahead_.begin());
+    Picture& p = pictures_[i];
+    if (!p.texture && p.state == State::checked) p.state = State::pending;
+    if (!p.texture && p.state == State::pending) {
+      std::unique_lock settle(mutex_, std::adopt_lock);
+      Settle(i, settle);
+      settle.release();
+      if (p.state == State::decoded) ahead_done_.push_back(i);
+    }
+  }
+  // Textures of pictures decoded ahead, within the frame's upload share; kept as if just drawn.
+  std::size_t spent = 0;
+  while (!ahead_done_.empty() && spent < kUploadBytesPerFrame) {
+    Picture& p = pictures_[ahead_done_.front()];
+    if (!p.texture && p.state == State::decoded && MakeTexture(p)) {
+      on_demand_textures_.insert(ahead_done_.front());
+      p.last_drawn = frame_;
+      spent += static_cast<std::size_t>(p.w) * p.h * 4;
+    }
+    if (p.texture) AdoptStretched(p);
+    p.stretched_ahead.clear();
+    ahead_done_.erase(ahead_done_.begin());
+  }
   for (auto it = on_demand_textures_.begin(); it != on_demand_textures_.end();) {
     Picture& p = pictures_[*it];
     if (frame_ - p.last_drawn > kOnDemandKeepFrames) {
@@ -412,15 +509,52 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
   }
 }
 
+void SpriteStore::AdoptStretched(Picture& p) {
+  for (Picture::StretchedPixels& c : p.stretched_ahead) {
+    if (std::any_of(p.stretched.begin(), p.stretched.end(), [&](const auto& s) { return s.w == c.w && s.h == c.h; }))
+      continue;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, c.w, c.h);
+    if (!t) continue;
+    if (SDL_UpdateTexture(t, nullptr, c.argb.data(), c.w * 4) != 0) {
+      SDL_DestroyTexture(t);
+      continue;
+    }
+    SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    p.stretched.push_back({t, c.w, c.h, frame_, true});
+  }
+  p.stretched_ahead.clear();
+}
+
 void SpriteStore::DropStretched(Picture& p) {
-  if (p.stretched) SDL_DestroyTexture(p.stretched);
-  p.stretched = nullptr;
-  p.stretched_w = p.stretched_h = 0;
+  for (const Picture::StretchedCopy& c : p.stretched) SDL_DestroyTexture(c.texture);
+  p.stretched.clear();
 }
 
 SDL_Texture* SpriteStore::Stretched(Picture& p, int w, int h) {
-  if (p.stretched && p.stretched_w == w && p.stretched_h == h) return p.stretched;
-  DropStretched(p);
+  for (Picture::StretchedCopy& c : p.stretched)
+    if (c.w == w && c.h == h) {
+      c.used = frame_;
+      SDL_Texture* t = c.texture;
+      if (c.ahead) {
+        // The size it is drawn at is known now: the other sizes stretched ahead go.
+        c.ahead = false;
+        std::erase_if(p.stretched, [](const Picture::StretchedCopy& s) {
+          if (s.ahead) SDL_DestroyTexture(s.texture);
+          return s.ahead;
+        });
+      }
+      return t;
+    }
+  // Room for this one: the copies least lately drawn go first.
+  long kept = 0;
+  for (const Picture::StretchedCopy& c : p.stretched) kept += static_cast<long>(c.w) * c.h;
+  while (!p.stretched.empty() && kept + static_cast<long>(w) * h > kStretchedPixelsPerPicture) {
+    auto oldest = std::min_element(p.stretched.begin(), p.stretched.end(),
+                                   [](const auto& a, const auto& b) { return a.used < b.used; });
+    kept -= static_cast<long>(oldest->w) * oldest->h;
+    SDL_DestroyTexture(oldest->texture);
+    p.stretched.erase(oldest);
+  }
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!t) return nullptr;
   void *from = nullptr, *to = nullptr;
@@ -442,9 +576,7 @@ SDL_Texture* SpriteStore::Stretched(Picture& p, int w, int h) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  p.stretched = t;
-  p.stretched_w = w;
-  p.stretched_h = h;
+  p.stretched.push_back({t, w, h, frame_});
   return t;
 }
 
@@ -453,12 +585,13 @@ void SpriteStore::BlendDirect(SDL_Texture* texture, int w, int h, bool opaque, i
 }
 
 void SpriteStore::CopyDirect(SDL_Texture* texture, int w, int h, int x, int y) {
-  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  const int x1 = std::min(x + w, direct_->w), y1 = std::min(y + h, direct_->h);
+  SDL_RenderFlush(renderer_);                 // what is queued lies below
+  const SDL_Rect& clip = direct_->clip_rect;  // the frame, or the area being redrawn
+  const int x0 = std::max(x, clip.x), y0 = std::max(y, clip.y);
+  const int x1 = std::min(x + w, clip.x + clip.w), y1 = std::min(y + h, clip.y + clip.h);
   if (x1 <= x0 || y1 <= y0) return;
   void* pixels = nullptr;
   int pitch = 0;
-  SDL_RenderFlush(renderer_);  // what is queued lies below
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
   const auto* from = static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y0 - y) * pitch +
                      static_cast<std::ptrdiff_t>(x0 - x) * 4;
@@ -471,6 +604,26 @@ void SpriteStore::CopyDirect(SDL_Texture* texture, int w, int h, int x, int y) {
     for (int r = y0; r < y1; ++r, from += pitch, to += direct_->pitch) std::memcpy(to, from, row);
   }
   SDL_UnlockTexture(texture);
+}
+
+bool SpriteStore::Box(const std::string& name, double x, double y, double xscale, double yscale, double alpha,
+                      SDL_Rect* box, bool* whole) {
+  if (std::lround(std::clamp(alpha, 0.0, 1.0) * 255) == 0 || xscale == 0 || yscale == 0) return false;
+  const std::optional<ImageSize> size = Size(name);
+  if (!size) return false;
+  const double w = size->w * std::abs(xscale), h = size->h * std::abs(yscale);
+  // A pixel to spare on each side of the snapped edges.
+  const int left = static_cast<int>(std::floor(SnapToPixel(x - w / 2, 1))) - 1;
+  const int top = static_cast<int>(std::floor(SnapToPixel(y - h / 2, 1))) - 1;
+  const int right = static_cast<int>(std::ceil(SnapToPixel(x + w / 2, 1))) + 1;
+  const int bottom = static_cast<int>(std::ceil(SnapToPixel(y + h / 2, 1))) + 1;
+  *box = SDL_Rect{left, top, right - left, bottom - top};
+  *whole = xscale != 1 || yscale != 1;
+  return true;
+}
+
+void SpriteStore::Keep(const std::string& name) {
+  if (const auto it = by_name_.find(name); it != by_name_.end()) pictures_[it->second].last_drawn = frame_;
 }
 
 std::optional<ImageSize> SpriteStore::Size(const std::string& name) {

@@ -44,6 +44,11 @@ class SpriteStore {
   void SetRenderer(SDL_Renderer* renderer, SDL_Surface* direct);
   // Decodes (or waits for) these pictures and makes their textures now.
   void Prepare(const std::vector<std::string>& names);
+  // On-demand pictures drawn soon, at `scale`: decoded on a loader thread of their own, in this
+  // order, and (headless) stretched to the size that scale draws them at; their textures made
+  // between frames (without threads: one decoded a frame). A picture drawn before its turn is
+  // decoded at once, as always.
+  void Ahead(const std::vector<std::string>& names, double scale);
   // Once a frame: makes textures of newly decoded pictures, a frame's share at a time, and drops
   // the textures of on-demand pictures not drawn lately.
   void NextFrame();
@@ -67,6 +72,12 @@ class SpriteStore {
   void Draw(const std::string& name, double x, double y, double xscale, double yscale, double alpha,
             double pixels_per_unit);
   std::optional<ImageSize> Size(const std::string& name);
+  // The output pixels Draw with these arguments may touch, at one pixel per unit; false if it
+  // draws nothing. *whole: the copy is stretched or mirrored (see DrawOp::whole).
+  bool Box(const std::string& name, double x, double y, double xscale, double yscale, double alpha, SDL_Rect* box,
+           bool* whole);
+  // Counts `name` as drawn this frame though it was not redrawn (its pixels are still shown).
+  void Keep(const std::string& name);
   // Whether Draw with these arguments (at one pixel per unit) would cover [0, w) × [0, h) with
   // opaque pixels: a fully opaque picture, at full opacity, that can be drawn.
   bool CoversOpaquely(const std::string& name, double x, double y, double xscale, double yscale, double alpha,
@@ -88,15 +99,26 @@ class SpriteStore {
     // Drawing thread only:
     SDL_Texture* texture = nullptr;
     long last_drawn = 0;
-    // Headless only: the picture stretched to the size it was last drawn at (see Stretched).
-    SDL_Texture* stretched = nullptr;
-    int stretched_w = 0, stretched_h = 0;
+    // Headless only: the picture stretched to the sizes it was last drawn at (see Stretched).
+    struct StretchedCopy {
+      SDL_Texture* texture = nullptr;
+      int w = 0, h = 0;
+      long used = 0;  // the frame it was last drawn in
+      bool ahead = false;  // stretched ahead and not drawn yet
+    };
+    std::vector<StretchedCopy> stretched;
+    struct StretchedPixels {
+      int w = 0, h = 0;
+      std::vector<std::uint32_t> argb;
+    };
+    std::vector<StretchedPixels> stretched_ahead;  // stretched by the loader, until their textures exist (mutex_)
   };
 
   // The cheap check of p's file (see CheckPng); a broken one is marked failed.
   void Check(Picture& p);
-  // Reads and decodes picture i (any thread; mutex_ not held).
-  void Work(std::size_t i);
+  // Reads and decodes picture i (any thread; mutex_ not held); with `scale`, stretches it too to
+  // the size Draw gives it at that scale (see Stretched).
+  void Work(std::size_t i, double scale = 1);
   // Without loader threads: decodes the next picture ahead (mutex_ held).
   void DecodeSlice();
   void Worker();
@@ -110,6 +132,8 @@ class SpriteStore {
   // (at least one picture); mutex_ held.
   void MakeTextures(std::size_t budget);
   void Join();
+  // The ahead loader: decodes what Ahead asked for until none is left.
+  void AheadWorker();
   std::optional<std::string> FirstFault();  // mutex_ held
 
   std::vector<Picture> pictures_;  // in file order
@@ -122,6 +146,10 @@ class SpriteStore {
   std::condition_variable settled_;     // a picture's decoding ended
   std::condition_variable room_;        // the backlog shrank, or pixels are no longer wanted
   std::vector<std::size_t> to_upload_;  // decoded, in the order they were finished
+  std::vector<std::pair<std::size_t, double>> ahead_;  // pictures to decode ahead, first first, and their scale
+  std::vector<std::size_t> ahead_done_;  // decoded ahead, waiting for their textures
+  std::thread ahead_thread_;
+  bool ahead_running_ = false;          // ahead_thread_ is at work (mutex_)
   std::size_t backlog_ = 0;             // bytes of decoded pixels waiting for their texture
   bool sliced_ = false;                  // no loader threads: NextFrame decodes ahead
   std::atomic<std::size_t> next_check_{0};  // the loader's next picture to check
@@ -130,11 +158,14 @@ class SpriteStore {
   std::size_t checked_ = 0;             // pictures whose file has been checked
   bool keep_pixels_ = true;             // false once the run no longer draws
   bool faulty_ = false;                 // some picture failed
-  // Picture p stretched to w×h, made once and kept while p is drawn at that size, or null.
+  // Picture p stretched to w×h, made once and kept among the sizes it was drawn at lately (a
+  // pulse comes back to the same sizes every beat), within a budget of pixels, or null.
   // SDL's software renderer stretches a blended picture into a fresh surface on every copy and
   // then blends that; this keeps the stretched surface, so the frame is the same to the bit.
   SDL_Texture* Stretched(Picture& p, int w, int h);
   static void DropStretched(Picture& p);
+  // Makes textures of the copies the loader stretched ahead for p (drawing thread, mutex_ held).
+  void AdoptStretched(Picture& p);
   // Copies an opaque w×h picture texture into direct_ with its top left at (x, y).
   void CopyDirect(SDL_Texture* texture, int w, int h, int x, int y);
   // Blends a w×h picture texture at opacity a into direct_ with its top left at (x, y).

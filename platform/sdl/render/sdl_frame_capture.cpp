@@ -82,4 +82,20 @@ Color SdlBackend::PixelAt(int x, int y) {
   return Color{r, g, b};
 }
 
+std::vector<std::uint32_t> SdlBackend::FramePixels() {
+  std::vector<std::uint32_t> out;
+  SDL_Surface* frame = impl_->target;
+  if (!frame) return out;
+  impl_->FlushDrawing();
+  SDL_RenderFlush(impl_->renderer);
+  out.reserve(static_cast<std::size_t>(frame->w) * frame->h);
+  for (int y = 0; y < frame->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame->pixels) + y * frame->pitch);
+    for (int x = 0; x < frame->w; ++x) out.push_back(row[x] & 0xffffff);  // the unused byte aside
+  }
+  return out;
+}
+
+long SdlBackend::redrawn_pixels() const { return impl_->redrawn_pixels; }
+
 }  // namespace vellaro::sdl

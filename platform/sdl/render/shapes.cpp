@@ -2,12 +2,16 @@
 
 #if VELLARO_HAS_PIXMAN
 #include <pixman.h>
+
+#include "platform/sdl/render/frame_image.h"
 #endif
 
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
 #include <vector>
+
+#include "platform/sdl/render/colour_blend.h"
 
 namespace vellaro::sdl {
 namespace {
@@ -25,25 +29,17 @@ bool Prepare(SDL_Renderer* r, Color c, double alpha, SDL_Color* out) {
   return true;
 }
 
-#if VELLARO_HAS_PIXMAN
-// Blends `c` over the pixels of [left, right) × [top, bottom) of an xRGB surface, as SDL's
-// blending does: premultiplied colour plus the destination times (1 − alpha).
+// Blends `c` over the pixels of [left, right) × [top, bottom) of an xRGB surface, within its clip,
+// as SDL's blending does: premultiplied colour plus the destination times (1 − alpha).
 void BlendInto(SDL_Surface* s, double left, double top, double right, double bottom, SDL_Color c) {
-  const int x0 = std::max(0, static_cast<int>(left)), y0 = std::max(0, static_cast<int>(top));
-  const int x1 = std::min(s->w, static_cast<int>(right)), y1 = std::min(s->h, static_cast<int>(bottom));
+  const SDL_Rect& clip = s->clip_rect;
+  const int x0 = std::max(clip.x, static_cast<int>(left)), y0 = std::max(clip.y, static_cast<int>(top));
+  const int x1 = std::min(clip.x + clip.w, static_cast<int>(right));
+  const int y1 = std::min(clip.y + clip.h, static_cast<int>(bottom));
   if (x1 <= x0 || y1 <= y0) return;
-  // The same premultiplied colour SDL computes (truncating), widened to pixman's 16 bits.
-  auto pre = [&](Uint8 v) { return static_cast<uint16_t>((v * c.a / 255) * 257); };
-  const pixman_color_t colour{pre(c.r), pre(c.g), pre(c.b), static_cast<uint16_t>(c.a * 257)};
-  pixman_image_t* dst =
-      pixman_image_create_bits(PIXMAN_x8r8g8b8, s->w, s->h, static_cast<uint32_t*>(s->pixels), s->pitch);
-  pixman_image_t* src = pixman_image_create_solid_fill(&colour);
-  if (dst && src)
-    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, x0, y0, x1 - x0, y1 - y0);
-  if (src) pixman_image_unref(src);
-  if (dst) pixman_image_unref(dst);
+  auto* at = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y0) * s->pitch) + x0;
+  BlendColour(at, s->pitch, at, s->pitch, x1 - x0, y1 - y0, {c.r, c.g, c.b, c.a});
 }
-#endif
 
 // The rim of a rounded rectangle: corner arcs, clockwise from the top-left corner.
 std::vector<SDL_FPoint> Rim(double left, double top, double right, double bottom, double rx, double ry,
@@ -103,15 +99,11 @@ void DrawRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, Color
   const double top = SnapToPixel(std::min(y1, y2), pixels_per_unit);
   const double bottom = SnapToPixel(std::max(y1, y2), pixels_per_unit);
   if (right <= left || bottom <= top || !Prepare(r, c, alpha, &col)) return;
-#if VELLARO_HAS_PIXMAN
   if (direct && pixels_per_unit == 1 && col.a < 255 && direct->format->format == SDL_PIXELFORMAT_RGB888) {
-    SDL_RenderFlush(r);
+    SDL_RenderFlush(r);  // what is queued lies below, and sets the frame's clip
     BlendInto(direct, left, top, right, bottom, col);
     return;
   }
-#else
-  (void)direct;
-#endif
   const SDL_FRect rect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
                        static_cast<float>(bottom - top)};
   SDL_RenderFillRectF(r, &rect);
@@ -138,8 +130,7 @@ void DrawRoundRect(SDL_Renderer* r, double x1, double y1, double x2, double y2, 
     SDL_RenderFlush(r);
     auto pre = [&](Uint8 v) { return static_cast<uint16_t>((v * col.a / 255) * 257); };
     const pixman_color_t colour{pre(col.r), pre(col.g), pre(col.b), static_cast<uint16_t>(col.a * 257)};
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, direct->w, direct->h,
-                                                   static_cast<uint32_t*>(direct->pixels), direct->pitch);
+    pixman_image_t* dst = FrameImage(direct);
     pixman_image_t* src = pixman_image_create_solid_fill(&colour);
     pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, m.w, m.h,
                                                     reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(m.bits.data())), m.stride);

@@ -14,9 +14,9 @@ namespace vellaro::sdl {
 // 184 to 188 rather than whatever float truncation gives.
 //
 // `direct`, when given, is the renderer's own target surface (the headless frame, 32-bit xRGB):
-// translucent rectangles are then blended straight into it by pixman's vector loops, after the
-// renderer's queue is flushed, instead of SDL's per-pixel generic path. The two agree within 1
-// per channel (pixman rounds where SDL truncates).
+// translucent rectangles are then blended straight into it in one pass (colour_blend.h), after
+// the renderer's queue is flushed, instead of SDL's per-pixel generic path. The two agree within
+// 1 per channel (the pass rounds where SDL truncates).
 
 // A line `width` wide between two points (a quad; nothing for a zero-length line).
 void DrawLine(SDL_Renderer* r, double x1, double y1, double x2, double y2, double width, Color c,

@@ -2,6 +2,8 @@
 
 #if VELLARO_HAS_PIXMAN
 #include <pixman.h>
+
+#include "platform/sdl/render/frame_image.h"
 #endif
 
 #include <algorithm>
@@ -26,8 +28,7 @@ void BlendStraight(SDL_Renderer* renderer, SDL_Surface* frame, SDL_Texture* text
   // straight-alpha blending, as SDL does it. At full opacity the picture's own alpha is the mask.
   auto* bits = static_cast<uint32_t*>(pixels);
   pixman_image_t* colours = pixman_image_create_bits(PIXMAN_x8r8g8b8, w, h, bits, pitch);
-  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, frame->w, frame->h,
-                                                 static_cast<uint32_t*>(frame->pixels), frame->pitch);
+  pixman_image_t* dst = FrameImage(frame);
   const pixman_color_t opacity{0, 0, 0, static_cast<uint16_t>(alpha * 257)};
   pixman_image_t* mask = nullptr;
   int mx = src.x + x0 - x, my = src.y + y0 - y;  // the mask's pixel under the first one drawn

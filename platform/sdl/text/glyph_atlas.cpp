@@ -51,21 +51,22 @@ AtlasGlyph GlyphAtlas::Add(const std::uint8_t* coverage, int pitch, int w, int h
 }
 
 void GlyphAtlas::Upload(const Page& p, Tinted& t, const SDL_Rect& r) {
-  scratch_.resize(static_cast<std::size_t>(r.w) * r.h);
+  std::vector<std::uint32_t> scratch(static_cast<std::size_t>(r.w) * r.h);
   const std::uint32_t rgb = (std::uint32_t(t.color.r) << 16) | (std::uint32_t(t.color.g) << 8) |
                             std::uint32_t(t.color.b);
   for (int y = 0; y < r.h; ++y) {
     const std::uint8_t* src = &p.coverage[static_cast<std::size_t>(r.y + y) * p.w + r.x];
-    std::uint32_t* dst = &scratch_[static_cast<std::size_t>(y) * r.w];
+    std::uint32_t* dst = &scratch[static_cast<std::size_t>(y) * r.w];
     for (int x = 0; x < r.w; ++x) dst[x] = (std::uint32_t(src[x]) << 24) | rgb;
   }
-  SDL_UpdateTexture(t.texture, &r, scratch_.data(), r.w * 4);
+  SDL_UpdateTexture(t.texture, &r, scratch.data(), r.w * 4);
 }
 
 SDL_Texture* GlyphAtlas::Texture(int page, Color c) {
   Page& p = pages_[page];
   auto it = std::find_if(p.tinted.begin(), p.tinted.end(), [&](const Tinted& t) { return t.color == c; });
   if (it == p.tinted.end()) {
+    MakeRoom();
     Tinted t;
     t.color = c;
     t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
@@ -74,11 +75,27 @@ SDL_Texture* GlyphAtlas::Texture(int page, Color c) {
     SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
     Upload(p, t, SDL_Rect{0, 0, p.w, p.h});
     t.uploaded = p.glyphs.size();
+    t.used = ++uses_;
     p.tinted.push_back(t);
     return t.texture;
   }
+  it->used = ++uses_;
   for (; it->uploaded < p.glyphs.size(); ++it->uploaded) Upload(p, *it, p.glyphs[it->uploaded]);
   return it->texture;
+}
+
+void GlyphAtlas::MakeRoom() {
+  for (;;) {
+    std::size_t count = 0;
+    Page* oldest_page = nullptr;
+    std::vector<Tinted>::iterator oldest;
+    for (Page& p : pages_)
+      for (auto it = p.tinted.begin(); it != p.tinted.end(); ++it, ++count)
+        if (!oldest_page || it->used < oldest->used) oldest_page = &p, oldest = it;
+    if (count < kMaxTinted) return;
+    SDL_DestroyTexture(oldest->texture);
+    oldest_page->tinted.erase(oldest);
+  }
 }
 
 }  // namespace vellaro::sdl

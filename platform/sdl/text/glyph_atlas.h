@@ -3,8 +3,10 @@
 //
 // The software renderer blends a colour-modulated texture several times slower than a plain one,
 // so each colour a text is drawn in gets its own copy of the page with the colour baked in;
-// copies are then drawn unmodulated. Pages fill by shelves; a texture catches up with glyphs
-// added after it was made the next time it is asked for.
+// copies are then drawn unmodulated. (The headless frame blends straight from the coverage: only
+// composing runs and gradient copies ask for the copies there.) At most kMaxTinted copies are
+// kept, the least lately used going first. Pages fill by shelves; a texture catches up with
+// glyphs added after it was made the next time it is asked for.
 #include <SDL.h>
 
 #include <cstdint>
@@ -23,6 +25,8 @@ struct AtlasGlyph {
 class GlyphAtlas {
  public:
   static constexpr int kPageSize = 512;
+  // Coloured page copies kept at once (a run in an outline, a face and a gradient: three).
+  static constexpr std::size_t kMaxTinted = 4;
 
   explicit GlyphAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
   GlyphAtlas(const GlyphAtlas&) = delete;
@@ -43,6 +47,7 @@ class GlyphAtlas {
     Color color;
     SDL_Texture* texture = nullptr;
     std::size_t uploaded = 0;  // glyphs of the page already in this texture
+    std::uint64_t used = 0;    // when it was last asked for
   };
   struct Page {
     int w = 0, h = 0;
@@ -53,11 +58,14 @@ class GlyphAtlas {
   };
 
   bool Fits(const Page& p, int w, int h) const;
+  // Uploads part r of the page in t's colour, through a scratch buffer freed after.
   void Upload(const Page& p, Tinted& t, const SDL_Rect& r);
+  // Drops the least lately used coloured copies beyond kMaxTinted − 1.
+  void MakeRoom();
 
   SDL_Renderer* renderer_;
   std::vector<Page> pages_;
-  std::vector<std::uint32_t> scratch_;
+  std::uint64_t uses_ = 0;
 };
 
 }  // namespace vellaro::sdl

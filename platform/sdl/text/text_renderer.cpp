@@ -2,6 +2,8 @@
 
 #if VELLARO_HAS_PIXMAN
 #include <pixman.h>
+
+#include "platform/sdl/render/frame_image.h"
 #endif
 
 #include <algorithm>
@@ -399,8 +401,7 @@ bool TextRenderer::BlendIntoFrame(const TextDraw& t) {
 #if VELLARO_HAS_PIXMAN
   if (!frame_ || !Blendable(t)) return false;
   SDL_RenderFlush(renderer_);  // what is queued lies below
-  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, frame_->w, frame_->h,
-                                                 static_cast<uint32_t*>(frame_->pixels), frame_->pitch);
+  pixman_image_t* dst = FrameImage(frame_);
   const bool ok = dst && BlendGlyphs(dst, 0, 0);
   if (dst) pixman_image_unref(dst);
   return ok;

@@ -49,18 +49,20 @@ std::size_t Hash(const std::vector<TextDraw>& run, double scale) {
   return h;
 }
 
-// Field by field; numbers by their bits, so the comparison agrees with the hash (and a NaN
-// matches itself).
-bool Same(const TextDraw& a, const TextDraw& b) {
+}  // namespace
+
+// Field by field; numbers by their bits, so the comparison agrees with the hash.
+bool SameCopy(const TextDraw& a, const TextDraw& b) {
   return a.text == b.text && a.font == b.font && Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) &&
          Bits(a.xscale) == Bits(b.xscale) && Bits(a.yscale) == Bits(b.yscale) && Bits(a.angle) == Bits(b.angle) &&
          a.color == b.color && Bits(a.alpha) == Bits(b.alpha) && a.halign == b.halign && a.valign == b.valign &&
          a.gradient == b.gradient;
 }
 
+namespace {
+
 bool Same(const std::vector<TextDraw>& a, const std::vector<TextDraw>& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](const TextDraw& x, const TextDraw& y) { return Same(x, y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameCopy);
 }
 
 // The inked part of each band of rows of a w×h picture (alpha above 0), band by band.
@@ -136,9 +138,9 @@ void TextRuns::NextFrame() {
   ++frame_;
 }
 
-TextRuns::Entry* TextRuns::Find(std::size_t hash) {
+TextRuns::Entry* TextRuns::Find(std::size_t hash, const std::vector<TextDraw>& run) {
   for (Entry& e : entries_)
-    if (e.hash == hash && Same(e.run, pending_)) return &e;
+    if (e.hash == hash && Same(e.run, run)) return &e;
   return nullptr;
 }
 
@@ -257,10 +259,9 @@ void TextRuns::DrawComposed(const Entry& e) {
   }
 }
 
-void TextRuns::Flush() {
-  if (pending_.empty()) return;
+TextRuns::Entry* TextRuns::Choose() {
   const std::size_t hash = Hash(pending_, scale_);
-  Entry* e = pending_.size() >= kMinCopies ? Find(hash) : nullptr;
+  Entry* e = pending_.size() >= kMinCopies ? Find(hash, pending_) : nullptr;
   if (!e && pending_.size() >= kMinCopies && seen_before_.count(hash) && !refused_.count(hash) &&
       SDL_RenderTargetSupported(renderer_))
     e = Compose(hash);
@@ -268,13 +269,39 @@ void TextRuns::Flush() {
     e->frame = frame_;
     e->order = ++order_;
     ++stats_.runs_reused;
-    DrawComposed(*e);
   } else {
-    for (const TextDraw& t : pending_) text_.Draw(t);
     stats_.copies_drawn += static_cast<long>(pending_.size());
   }
   seen_now_.insert(hash);
+  return e;
+}
+
+void TextRuns::Flush() {
+  if (pending_.empty()) return;
+  if (Entry* e = Choose()) {
+    DrawComposed(*e);
+  } else {
+    for (const TextDraw& t : pending_) text_.Draw(t);
+  }
   pending_.clear();
+}
+
+bool TextRuns::Decide(const std::vector<TextDraw>& copies) {
+  Flush();
+  pending_ = copies;
+  const bool composed = Choose() != nullptr;
+  pending_.clear();
+  return composed;
+}
+
+void TextRuns::DrawDecided(const std::vector<TextDraw>& copies, bool composed) {
+  Flush();
+  if (composed) {
+    // Decide kept it: an entry drawn this frame is not given up for another.
+    if (const Entry* e = Find(Hash(copies, scale_), copies)) DrawComposed(*e);
+    return;
+  }
+  for (const TextDraw& t : copies) text_.Draw(t);
 }
 
 }  // namespace vellaro::sdl

@@ -26,6 +26,9 @@
 
 namespace vellaro::sdl {
 
+// Whether two copies are the same call, number by number (by their bits: a NaN matches itself).
+bool SameCopy(const TextDraw& a, const TextDraw& b);
+
 class TextRuns {
  public:
   static constexpr std::size_t kMaxRuns = 32;
@@ -50,6 +53,11 @@ class TextRuns {
   // Draws what is held back and starts a new frame: the runs of the frame that ends are the
   // ones a repeat is composed from.
   void NextFrame();
+  // For a frame drawn in parts (see damage.h): how the run `copies` is drawn this frame, decided
+  // once as Flush would (composing it when it is due, counting it in the stats): true when from
+  // its composed texture. DrawDecided then draws it so, as often as the frame's parts need.
+  bool Decide(const std::vector<TextDraw>& copies);
+  void DrawDecided(const std::vector<TextDraw>& copies, bool composed);
   // Draws what is held back and forgets every composed run (after a change of how text is
   // shaped, such as its language).
   void Forget();
@@ -67,7 +75,9 @@ class TextRuns {
     std::uint64_t order = 0;         // last use, for least-recently-used eviction
   };
 
-  Entry* Find(std::size_t hash);
+  Entry* Find(std::size_t hash, const std::vector<TextDraw>& run);
+  // How the pending run is drawn this frame (see Decide): its composed entry, or null.
+  Entry* Choose();
   // Makes room for `pixels` more composed pixels by dropping runs not drawn in this frame or
   // the one before; false if there is no such room.
   bool MakeRoom(long pixels);

@@ -1,0 +1,154 @@
+// Redrawing only what changed: the plan of areas, and a whole played session drawn both ways.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/app.h"
+#include "cli/frame_loop.h"
+#include "cli/run.h"
+#include "cli/run_inputs.h"
+#include "cli/run_platform.h"
+#include "platform/sdl/render/damage.h"
+
+namespace vellaro {
+namespace {
+
+namespace fs = std::filesystem;
+using sdl::DamagePlan;
+using sdl::DrawOp;
+using sdl::PlanDamage;
+
+DrawOp Box(int x, int y, int w, int h, double tag = 0, bool whole = false) {
+  DrawOp op;
+  op.kind = DrawOp::Kind::rect;
+  op.v[0] = tag;
+  op.visible = true;
+  op.box = SDL_Rect{x, y, w, h};
+  op.whole = whole;
+  return op;
+}
+
+long Pixels(const DamagePlan& p) {
+  long sum = 0;
+  for (const SDL_Rect& a : p.areas) sum += static_cast<long>(a.w) * a.h;
+  return sum;
+}
+
+TEST(DamagePlan, RedrawsTheBoxesOfWhatChangedBeforeAndNow) {
+  const std::vector<DrawOp> steady{Box(0, 0, 600, 1080), Box(10, 10, 20, 20), Box(300, 300, 40, 40)};
+  EXPECT_FALSE(PlanDamage(steady, steady, 600, 1080).all);
+  EXPECT_TRUE(PlanDamage(steady, steady, 600, 1080).areas.empty());
+
+  // The small box moves far: where it was and where it is, two areas, nothing else.
+  auto moved = steady;
+  moved[1] = Box(500, 900, 20, 20, 1);
+  const DamagePlan m = PlanDamage(steady, moved, 600, 1080);
+  ASSERT_FALSE(m.all);
+  EXPECT_EQ(m.areas.size(), 2u);
+  EXPECT_EQ(Pixels(m), 800);
+
+  // Overlapping areas are joined into one.
+  auto nudged = steady;
+  nudged[1] = Box(15, 15, 20, 20, 1);
+  const DamagePlan n = PlanDamage(steady, nudged, 600, 1080);
+  ASSERT_EQ(n.areas.size(), 1u);
+  EXPECT_EQ(n.areas[0].x, 10);
+  EXPECT_EQ(n.areas[0].w, 25);
+
+  // A changed colour at the same place damages its box; one that appears in the middle of the
+  // list damages only its own.
+  auto recoloured = steady;
+  recoloured[2].color = Color{1, 2, 3};
+  EXPECT_EQ(Pixels(PlanDamage(steady, recoloured, 600, 1080)), 1600);
+  auto grown = steady;
+  grown.insert(grown.begin() + 2, Box(100, 600, 10, 10, 7));
+  EXPECT_EQ(Pixels(PlanDamage(steady, grown, 600, 1080)), 100);
+  EXPECT_EQ(Pixels(PlanDamage(grown, steady, 600, 1080)), 100);
+}
+
+TEST(DamagePlan, GivesUpForTheWholeFramePastItsLimits) {
+  // The whole frame changes (a fade's veil): more than the share allowed.
+  const std::vector<DrawOp> veiled{Box(0, 0, 600, 1080, 1)}, clear{Box(0, 0, 600, 1080)};
+  EXPECT_TRUE(PlanDamage(veiled, clear, 600, 1080).all);
+  // Many small scattered changes: more areas than allowed.
+  std::vector<DrawOp> before, now;
+  for (int i = 0; i < 20; ++i) {
+    before.push_back(Box(i * 29, i * 50, 4, 4));
+    now.push_back(Box(i * 29, i * 50 + 8, 4, 4, 1));
+  }
+  EXPECT_TRUE(PlanDamage(before, now, 600, 1080).all);
+  EXPECT_FALSE(PlanDamage(before, now, 600, 1080, {40, 0.6}).all);
+}
+
+TEST(DamagePlan, AnAreaThatReachesAStretchedCopyHoldsItWhole) {
+  const std::vector<DrawOp> before{Box(0, 0, 100, 100, 0, true), Box(90, 90, 20, 20)};
+  auto now = before;
+  now[1] = Box(90, 90, 20, 20, 1);
+  const DamagePlan p = PlanDamage(before, now, 600, 1080);
+  ASSERT_EQ(p.areas.size(), 1u);
+  EXPECT_EQ(p.areas[0].x, 0);
+  EXPECT_EQ(p.areas[0].w, 110);
+  EXPECT_EQ(p.areas[0].h, 110);
+}
+
+// One headless run of a script in-process, redrawn as VELLARO_REDRAW says.
+struct Session {
+  Session(const std::string& script, const std::string& lang, const char* redraw, const fs::path& dir) {
+    fs::create_directories(dir);
+    o.headless = true;
+    o.script = script;
+    o.lang = lang;
+    o.seed = 7;
+    o.storage = (dir / "store").string();
+    o.log = (dir / "log.txt").string();
+    assets = std::string(VELLARO_TEST_SOURCE_DIR) + "/assets";
+    inputs = std::make_unique<cli::RunInputs>(cli::ReadRunInputs(o, assets));
+    data = AppData::Load(assets);
+    setenv("VELLARO_REDRAW", redraw, 1);
+    platform = std::make_unique<cli::RunPlatform>(o, assets, inputs->ads);
+    unsetenv("VELLARO_REDRAW");
+    app = std::make_unique<App>(platform->platform(), *data);
+    app->Start();
+    loop = std::make_unique<cli::FrameLoop>(o, inputs->script, *platform, *app);
+  }
+  cli::Options o;
+  std::string assets;
+  std::unique_ptr<cli::RunInputs> inputs;
+  std::unique_ptr<AppData> data;
+  std::unique_ptr<cli::RunPlatform> platform;
+  std::unique_ptr<App> app;
+  std::unique_ptr<cli::FrameLoop> loop;
+};
+
+class WholeSession : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WholeSession, EveryFrameRedrawnWhereItChangedIsTheFrameDrawnWhole) {
+  const fs::path dir = fs::temp_directory_path() / ("vellaro_damage_" + std::string(GetParam()));
+  fs::remove_all(dir);
+  const std::string script = std::string(VELLARO_TEST_SOURCE_DIR) + "/bench/scripts/full_run.txt";
+  Session whole(script, GetParam(), "full", dir / "whole");
+  Session changed(script, GetParam(), "changed", dir / "changed");
+  long frame = 1;
+  for (;; ++frame) {
+    const bool a = whole.loop->Step(frame), b = changed.loop->Step(frame);
+    ASSERT_EQ(a, b) << "frame " << frame;
+    const auto pa = whole.platform->backend().FramePixels(), pb = changed.platform->backend().FramePixels();
+    ASSERT_EQ(pa.size(), pb.size());
+    for (std::size_t i = 0; i < pa.size(); ++i)
+      ASSERT_EQ(pa[i], pb[i]) << "frame " << frame << " differs first at (" << i % 600 << ", " << i / 600 << ")";
+    if (!a) break;
+  }
+  EXPECT_GT(frame, 2400);  // the whole session was played
+  EXPECT_EQ(whole.loop->Finish(), changed.loop->Finish());
+  // And the damage was smaller than the frames: most of a session's frames change little.
+  const double frames_of_pixels = static_cast<double>(changed.platform->backend().redrawn_pixels()) / (600 * 1080);
+  EXPECT_LT(frames_of_pixels, 0.6 * frame) << "redrawn: " << frames_of_pixels << " frames' worth of " << frame;
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WholeSession, ::testing::Values("en", "tr"));
+
+}  // namespace
+}  // namespace vellaro
