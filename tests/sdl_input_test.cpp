@@ -50,6 +50,7 @@ std::vector<std::string> Feed(InputTranslator& t, const std::vector<SDL_Event>& 
       case InputEvent::Type::move: names.push_back("move"); break;
       case InputEvent::Type::back: names.push_back("back"); break;
       case InputEvent::Type::cancel: names.push_back("cancel"); break;
+      case InputEvent::Type::key: names.push_back("key"); break;
     }
   }
   return names;
