@@ -242,6 +242,11 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, PngPixels* out, std::stri
     std::snprintf(failure.message, sizeof failure.message, "%s", TooLarge(w, h).c_str());
     png_longjmp(png, 1);
   }
+  // Deflate inflates at most 1032 bytes from one, so a header that claims more rows than the whole
+  // file could hold is refused before its pixels are allocated (a tiny file claiming the largest
+  // size would otherwise cost 41 MB each time it is read).
+  const std::uint64_t packed_row = (std::uint64_t{w} * png_get_channels(png, info) * depth + 7) / 8;
+  if (packed_row * h > std::uint64_t{bytes.size()} * 1032) png_error(png, "the picture's data is too short for its size");
   // Everything becomes 8-bit, four channels, in the byte order of a native ARGB word.
   png_set_expand(png);
   png_set_strip_16(png);
