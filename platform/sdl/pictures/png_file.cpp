@@ -233,6 +233,14 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, PngPixels* out, std::stri
     return fail(failure.message);
   }
   png_set_read_fn(png, &source, ReadFromMemory);
+  // Only the pixels matter: text, profiles and other side chunks are skipped unread, and no
+  // chunk may ask for more memory than a picture row could need, so a small file cannot make
+  // libpng inflate megabytes of side data.
+  static const png_byte kSkipped[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0', 'i', 'T', 'X', 't', '\0',
+                                      'i', 'C', 'C', 'P', '\0', 's', 'P', 'L', 'T', '\0', 'e', 'X', 'I', 'f', '\0'};
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 6);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_chunk_malloc_max(png, 1u << 20);
   png_read_info(png, info);
   png_uint_32 w = 0, h = 0;
   int depth = 0, type = 0, interlace = 0;
