@@ -18,7 +18,7 @@ add_link_options(-Oz)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # EM_ASM's JavaScript names its arguments $0, $1, …
-set_source_files_properties(platform/sdl/web/web_browser.cpp PROPERTIES COMPILE_OPTIONS -Wno-dollar-in-identifier-extension)
+set_source_files_properties(platform/sdl/web/web_browser.cpp platform/sdl/pictures/browser_decoder.cpp PROPERTIES COMPILE_OPTIONS -Wno-dollar-in-identifier-extension)
 
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SDL2 INTERFACE "${_deps}/include" "${_deps}/include/SDL2")

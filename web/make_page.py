@@ -58,6 +58,7 @@ def main() -> None:
     shutil.copyfile(web / "page.js", site / "page.js")
     shutil.copyfile(web / "a11y_layer.js", site / "a11y_layer.js")
     shutil.copyfile(web / "touch_gate.js", site / "touch_gate.js")
+    shutil.copyfile(web / "picture_worker.js", site / "picture_worker.js")
     (site / "robots.txt").write_text("User-agent: *\nAllow: /\n")
 
     manifest = json.loads((web / "manifest.webmanifest").read_text(encoding="utf-8"))

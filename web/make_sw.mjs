@@ -9,7 +9,7 @@ import {generateSW} from 'workbox-build';
 export async function makeServiceWorker(site) {
   const {count, size, warnings} = await generateSW({
     globDirectory: site,
-    globPatterns: ['index.html', 'page.js', 'a11y_layer.js', 'touch_gate.js', 'vellaro.*.{js,wasm,data}', 'manifest.webmanifest', 'icon-*.png'],
+    globPatterns: ['index.html', 'page.js', 'a11y_layer.js', 'touch_gate.js', 'picture_worker.js', 'vellaro.*.{js,wasm,data}', 'manifest.webmanifest', 'icon-*.png'],
     swDest: `${site}/sw.js`,
     cacheId: 'vellaro',
     dontCacheBustURLsMatching: /\.[0-9a-f]{12}\./,

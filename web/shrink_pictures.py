@@ -1,8 +1,10 @@
-"""Lays out the browser build's copy of the assets with smaller pictures: each PNG quantised by
-pngquant when the result stays within MEAN_BOUND of the original, then recompressed losslessly by
-zopflipng; a picture no quantisation keeps within the bound is only recompressed. The committed
-assets are never touched. Results are kept in CACHE by the original's hash, so a later build
-redoes only the pictures that changed.
+"""Lays out the browser build's copy of the assets with smaller pictures, as WebP files the
+browser decodes itself: each PNG quantised by pngquant when the result stays within MEAN_BOUND of
+the original, recompressed losslessly by zopflipng, then written as lossless WebP by cwebp (colours
+under fully transparent pixels kept, as the renderer filters with them), or as lossy WebP (its
+alpha lossless) at the lowest quality that stays within the same bound, when that is smaller: the
+backgrounds' soft gradients shrink to a third that way. The committed assets are never touched. Results are kept in CACHE by the original's
+hash, so a later build redoes only the pictures that changed.
 
 Difference: the mean absolute difference per channel (0-255) of the premultiplied RGBA pixels,
 so that the colour of fully transparent pixels does not count.
@@ -28,6 +30,10 @@ QUANTISERS = (
     ["pngquant", "--quality", "65-90", "--speed", "1", "--strip"],
     ["pngquant", "--quality", "80-100", "--speed", "1", "--strip"],
 )
+LOSSLESS_WEBP = ["cwebp", "-quiet", "-lossless", "-exact", "-z", "9", "-metadata", "none"]
+# Tried in order, lowest quality first; the first within MEAN_BOUND is kept if it is smaller.
+LOSSY_QUALITIES = (60, 75, 90)
+LOSSY_WEBP = ["cwebp", "-quiet", "-m", "6", "-alpha_q", "100", "-exact", "-sharp_yuv", "-metadata", "none"]
 JOBS = int(os.environ.get("WEB_JOBS", "6"))
 
 
@@ -42,10 +48,10 @@ def mean_difference(a: Path, b: Path) -> float:
 
 
 def shrink(src: Path, cache: Path) -> tuple[Path, float, str]:
-    """The cached smaller copy of src, its difference from src and how it was made."""
-    settings = repr((MEAN_BOUND, QUANTISERS)).encode()
-    key = hashlib.sha256(settings + src.read_bytes()).hexdigest()[:24]
-    out = cache / f"{key}.png"
+    """The cached smaller WebP copy of src, its difference from src and how it was made."""
+    settings = repr((MEAN_BOUND, QUANTISERS, LOSSLESS_WEBP, LOSSY_QUALITIES, LOSSY_WEBP, 2)).encode()
+    key = hashlib.sha256(settings + src.name.encode() + src.read_bytes()).hexdigest()[:24]
+    out = cache / f"{key}.webp"
     info = cache / f"{key}.txt"
     if out.exists() and info.exists():
         diff, how = info.read_text().split(" ", 1)
@@ -67,7 +73,19 @@ def shrink(src: Path, cache: Path) -> tuple[Path, float, str]:
         best = min((p for p in (src, candidate, z) if p.exists()), key=lambda p: p.stat().st_size)
         if best == src:
             diff, how = 0.0, "kept"
-        shutil.copyfile(best, out)
+        webp = Path(tmp) / "best.webp"
+        subprocess.run(LOSSLESS_WEBP + [str(best), "-o", str(webp)], capture_output=True, check=True)
+        how = f"{how}, lossless WebP"
+        for quality in LOSSY_QUALITIES:
+            lossy = Path(tmp) / f"q{quality}.webp"
+            subprocess.run(LOSSY_WEBP + ["-q", str(quality), str(src), "-o", str(lossy)],
+                           capture_output=True, check=True)
+            d = mean_difference(src, lossy)
+            if d <= MEAN_BOUND:
+                if lossy.stat().st_size < webp.stat().st_size:
+                    webp, diff, how = lossy, d, f"lossy WebP q{quality}"
+                break
+        shutil.copyfile(webp, out)
         info.write_text(f"{diff:.4f} {how}")
     return out, diff, how
 
@@ -84,6 +102,7 @@ def main() -> None:
             continue
         dst.parent.mkdir(parents=True, exist_ok=True)
         if src.suffix == ".png":
+            dst = dst.with_suffix(".webp")
             pictures.append((src, dst))
         else:
             shutil.copyfile(src, dst)

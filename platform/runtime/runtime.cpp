@@ -15,6 +15,12 @@ constexpr double kTapMove = 20;
 Runtime::Runtime(Platform& platform, ScreenTable screens)
     : platform_(platform), screens_(std::move(screens)) {}
 
+const std::string& Runtime::screen_background(int s) const {
+  static const std::string none;
+  const size_t i = static_cast<size_t>(s);
+  return s >= 0 && i < screens_.backgrounds.size() ? screens_.backgrounds[i] : none;
+}
+
 Runtime::~Runtime() = default;
 
 void Runtime::Start(int first_screen) {

@@ -40,6 +40,8 @@ class Runtime {
   long frame() const { return frame_; }
   int screen() const { return screen_; }
   const std::string& screen_name(int s) const { return screens_.names.at(static_cast<size_t>(s)); }
+  // Screen s's background picture ("" for none, or for no such screen).
+  const std::string& screen_background(int s) const;
   Platform& platform() { return platform_; }
 
   // Makes an object of kind T at (x, y) with the given depth; its create has run on return.

@@ -43,6 +43,9 @@ void RefuseInvisibleVideo() {
 }  // namespace
 
 SdlBackend::Impl::~Impl() {
+#ifdef __EMSCRIPTEN__
+  web::HoldFramesWhile(nullptr);
+#endif
   sound.reset();
   runs.reset();
   text.reset();  // atlases and pictures are textures of the renderer: they go first
@@ -98,6 +101,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   impl->sprites->Open(options.assets_dir, options.required_sprites, options.on_demand_sprites,
                       options.first_sprites, options.picture_check_frames > 0);
   impl->Stamp("pictures");
+#ifdef __EMSCRIPTEN__
+  // The browser decodes the pictures: a frame waits for those it is known to draw.
+  web::HoldFramesWhile([sprites = impl->sprites.get()] { return sprites->HoldFrame(); });
+#endif
   impl->text = std::make_unique<TextRenderer>(options.assets_dir);
   CheckSounds(options.assets_dir, options.required_sounds);
   impl->Stamp("fonts");

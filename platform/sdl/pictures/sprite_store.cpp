@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/pictures/asset_index.h"
+#include "platform/sdl/pictures/browser_decoder.h"
+#include "platform/sdl/pictures/webp_file.h"
 #include "platform/sdl/render/shapes.h"
 #include "platform/sdl/render/straight_blend.h"
 
@@ -70,7 +73,10 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
                        const std::vector<std::string>& on_demand, const std::vector<std::string>& first,
                        bool background) {
   std::vector<fs::path> files;
-  for (auto& [name, path] : IndexAssets(dir, {".png"})) files.push_back(std::move(path));
+  // The page carries WebP copies, which the browser decodes.
+  const std::set<std::string> kinds = browser_pictures::Available() ? std::set<std::string>{".png", ".webp"}
+                                                                      : std::set<std::string>{".png"};
+  for (auto& [name, path] : IndexAssets(dir, kinds)) files.push_back(std::move(path));
 
   const std::unordered_set<std::string> lazy(on_demand.begin(), on_demand.end());
   pictures_.resize(files.size());
@@ -112,8 +118,10 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
   // Every file is checked here, cheaply (its structure and checksums, not its pixels).
   for (Picture& p : pictures_) Check(p);
   if (background) {
-    // No threads (the browser): the drawing thread decodes ahead, a picture between frames.
+    // No threads (the browser): the drawing thread decodes ahead, a picture between frames, or
+    // the browser decodes them all (sprite_store_browser.cpp).
     sliced_ = true;
+    if (browser_pictures::Available()) OpenInBrowser();
     return;
   }
   // Everything decoded now; the first broken picture in file order is the one named.
@@ -131,7 +139,7 @@ void SpriteStore::Check(Picture& p) {
   PngHeader header;
   if (!ReadFileBytes(p.path, &bytes, &why)) {
     error = "cannot read picture " + why.substr(12);
-  } else if (!CheckPng(bytes, &header, &why)) {
+  } else if (!(LooksLikeWebp(bytes) ? CheckWebp(bytes, &header, &why) : CheckPng(bytes, &header, &why))) {
     error = "cannot decode picture " + p.path + ": " + why;
   }
   std::lock_guard lock(mutex_);
@@ -175,6 +183,11 @@ void SpriteStore::Worker() {
 
 void SpriteStore::Settle(std::size_t i, std::unique_lock<std::mutex>& lock) {
   Picture& p = pictures_[i];
+  if (p.state == State::pending && browser_) {
+    StartInBrowser(i);  // its pixels come back between frames: the page's thread never waits
+    return;
+  }
+  if (browser_) return;
   if (p.state == State::pending) {
     p.state = State::working;
     lock.unlock();
@@ -253,7 +266,8 @@ void SpriteStore::Ahead(const std::vector<std::string>& names, double scale) {
     const auto it = by_name_.find(name);
     if (it == by_name_.end()) continue;
     const Picture& p = pictures_[it->second];
-    if (!p.on_demand || p.texture || p.state == State::failed) continue;
+    if ((!p.on_demand && !browser_) || p.texture || p.state == State::failed) continue;
+    if (browser_) Await(it->second, frame_ + kAheadFrames);
     if (std::none_of(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == it->second; }))
       ahead_.emplace_back(it->second, scale);
   }
@@ -396,9 +410,10 @@ void SpriteStore::NextFrame() {
   ++frame_;
   if (!renderer_) return;
   std::lock_guard lock(mutex_);
-  if (frame_ > 1 && sliced_) DecodeSlice();
+  if (browser_) BrowserSlice();
+  if (frame_ > 1 && sliced_ && !browser_) DecodeSlice();
   if (frame_ > 1) MakeTextures(kUploadBytesPerFrame);  // the first frame makes only what it draws
-  if (sliced_ && !ahead_.empty()) {  // no loader threads: one picture ahead a frame
+  if (sliced_ && !browser_ && !ahead_.empty()) {  // no loader threads: one picture ahead a frame
     const std::size_t i = ahead_.front().first;
     ahead_.erase(ahead_.begin());
     Picture& p = pictures_[i];
@@ -443,6 +458,7 @@ SDL_Texture* SpriteStore::Ready(std::size_t i) {
   if (p.state == State::checked && p.on_demand) p.state = State::pending;  // its texture went: decode again
   Settle(i, lock);
   if (p.state == State::decoded && MakeTexture(p) && p.on_demand) on_demand_textures_.insert(i);
+  if (browser_ && !p.texture && p.state != State::failed) MissedInBrowser(i);
   return p.texture;
 }
 
@@ -635,7 +651,7 @@ std::optional<ImageSize> SpriteStore::Size(const std::string& name) {
     // Not checked yet: the header tells the size without waiting.
     int w = 0, h = 0;
     lock.unlock();
-    const bool known = ReadPngSize(p.path, &w, &h);
+    const bool known = ReadPngSize(p.path, &w, &h) || ReadWebpSize(p.path, &w, &h);
     lock.lock();
     if (known && !p.sized) {
       p.w = w;

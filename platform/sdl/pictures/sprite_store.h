@@ -52,6 +52,13 @@ class SpriteStore {
   // Once a frame: makes textures of newly decoded pictures, a frame's share at a time, and drops
   // the textures of on-demand pictures not drawn lately.
   void NextFrame();
+  // The page: whether the app's next frame waits for pictures the browser is still decoding
+  // (those of the first frame; those announced by Ahead, from kAheadFrames after; one drawn too
+  // early, from the next frame). Takes what the browser has finished meanwhile. Always false
+  // elsewhere.
+  bool HoldFrame();
+  // How many frames ahead the app announces what it will draw: a transition's darkening.
+  static constexpr long kAheadFrames = 10;
 
   // The first broken picture found so far ("cannot decode picture FILE: reason"), if any. Once
   // one is found every picture is checked first (their pixels no longer kept), so the message
@@ -135,6 +142,15 @@ class SpriteStore {
   // The ahead loader: decodes what Ahead asked for until none is left.
   void AheadWorker();
   std::optional<std::string> FirstFault();  // mutex_ held
+  // The page's decoding by the browser (sprite_store_browser.cpp); mutex_ held in each.
+  void OpenInBrowser();                // the first frame's pictures awaited and handed over
+  void StartInBrowser(std::size_t i);  // hands picture i's file to the browser
+  void BrowserSlice();                 // takes what came back, hands over what is next
+  void Await(std::size_t i, long from_frame);
+  void MissedInBrowser(std::size_t i);
+  bool browser_ = false;               // the browser decodes every picture
+  std::size_t in_browser_ = 0;         // pictures handed to the browser and not yet back
+  std::vector<std::pair<std::size_t, long>> awaited_;  // pictures the app's frames wait for, from that frame on
 
   std::vector<Picture> pictures_;  // in file order
   std::unordered_map<std::string, std::size_t> by_name_;

@@ -24,6 +24,7 @@ struct Frames {
   double next_ms = 0;  // when the next app frame is due
 };
 Frames* g_frames = nullptr;
+std::function<bool()> g_held;  // HoldFramesWhile
 
 constexpr double kPeriodMs = 1000.0 / 60;
 
@@ -36,6 +37,7 @@ void OnAnimationFrame() {
   // A 90 or 120 Hz screen calls back more often than the app's 60 frames per second: such
   // callbacks are skipped. A little slack keeps a 60 Hz screen from skipping on jitter.
   if (f.frame > 0 && now < f.next_ms - 2) return;
+  if (g_held && g_held()) return;  // pictures the frame draws are still being decoded
   f.next_ms = (f.frame == 0 || now > f.next_ms + 100) ? now + kPeriodMs : f.next_ms + kPeriodMs;
   ++f.frame;
   EM_ASM({ Module['vellaroFrame'] = $0; }, f.frame);
@@ -66,6 +68,8 @@ void RunFrames(std::function<bool(long)> step) {
   emscripten_set_main_loop(OnAnimationFrame, 0, 1);
   __builtin_unreachable();
 }
+
+void HoldFramesWhile(std::function<bool()> held) { g_held = std::move(held); }
 
 int TakeBackPresses() {
   return EM_ASM_INT({

@@ -18,6 +18,8 @@ inline constexpr const char* kStorageFolder = "/vellaro";
 // screen skips callbacks), until step returns false; then tells the page the app has ended.
 // Does not return: the caller's stack stays alive for the steps.
 [[noreturn]] void RunFrames(std::function<bool(long frame)> step);
+// While `held` returns true the next frame waits (its callbacks pass without a step); null for none.
+void HoldFramesWhile(std::function<bool()> held);
 
 // How many times the browser's back was used since the last call (the page's Escape and
 // Backspace count as the back key too).
