@@ -540,6 +540,52 @@ async function playedSession(browser, base, rate, log) {
   }
 }
 
+// At 4× CPU slow-down, as Lighthouse slows a phone: the splash, the main menu, the test selection,
+// test 2's instructions and three rounds, each a screen change whose pictures the page's worker
+// decodes. None is drawn before it is there, and the page's own share of the pictures (taking the
+// pixels back, making the textures) never makes a long task: no task holds 50 ms of it.
+async function screenChangesOffThread(browser, base, log) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(recordOnNewDocument);
+  const app = await new App(page, log).attach();
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+  await app.cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+  try {
+    await app.open(`${base}?trace=1&worker=0`);
+    const menu = await app.waitSwitch('room_menu', 0, 60000);
+    await app.waitFrame(menu.frame + 40, 60000);
+    await app.tapAndWait(MENU_TAP, 'room_menu_tests');
+    let {round} = await app.enterRoundOne();
+    for (let r = 1; r <= 3; ++r) {
+      await app.waitFrame(round.frame + 20);
+      const before = await app.frame();
+      await app.tap(OPTION_TAP.x, OPTION_TAP.y);
+      round = await app.waitSwitch('room_test', before);
+    }
+    await app.waitFrame(round.frame + 20);
+    const got = await app.js(`({slices: Module.vellaroPictureSlices || [], missed: Module.vellaroPicturesMissed | 0,
+      waits: Module.vellaroPictureWaits | 0, tasks: window.vellaroLongTasks, worker: !!Module.vellaroPictures})`);
+    expect(got.worker, 'the page has no picture worker');
+    expect(got.missed === 0, `${got.missed} pictures were drawn before the browser had decoded them`);
+    const pictures = got.slices.reduce((n, s) => n + s.pictures, 0);
+    // The splash's, the menus' and the round's pictures, and the options of rounds 1 to 4.
+    expect(pictures >= 30, `only ${pictures} pictures came back from the worker`);
+    const longest = got.slices.reduce((m, s) => Math.max(m, s.ms), 0);
+    const inTasks = got.tasks.map((t) => got.slices.filter((s) => s.start >= t.start && s.start < t.start + t.ms)
+      .reduce((n, s) => n + s.ms, 0));
+    const worstTask = Math.max(0, ...inTasks);
+    log(`4×: ${pictures} pictures decoded on the worker and taken back in ${got.slices.length} slices, the longest ` +
+        `${longest.toFixed(1)} ms (${(got.slices.reduce((n, s) => n + s.ms, 0) / Math.max(1, pictures)).toFixed(1)} ms a picture); ` +
+        `frames held for pictures: ${got.waits} callbacks; long tasks ${got.tasks.length} (longest ` +
+        `${Math.max(0, ...got.tasks.map((t) => t.ms)).toFixed(0)} ms), the most picture work in one ${worstTask.toFixed(1)} ms`);
+    expect(worstTask < 50, `a task held ${worstTask.toFixed(1)} ms of picture work`);
+    return {pictures, longest, waits: got.waits, worstTask};
+  } finally {
+    await context.close();
+  }
+}
+
 async function measure(browser, base, server, o, log) {
   let sent, frame, warm, floor;
   const sessions = {}, lighthouseRuns = [];
@@ -1010,6 +1056,8 @@ async function main() {
     expect(errors.length === 0, `the page reported errors:\n${errors.join('\n')}`);
     await pageAtPhoneSizes(browser, base, server, o, log);
     await soundInItsPlace(findChromium(o.chromium), base, o, log);
+    await step('at 4× CPU the screen changes decode their pictures on the worker: none drawn early, no long task from them',
+               () => screenChangesOffThread(browser, base, log));
     await measure(browser, base, server, o, log);
   } finally {
     await browser.close();

@@ -14,7 +14,7 @@ namespace {
 void EnsureWorker() {
   EM_ASM({
     if (Module['vellaroPictures']) return;
-    var P = Module['vellaroPictures'] = {done : [], worker : new Worker('picture_worker.js')};
+    var P = Module['vellaroPictures'] = ({done : [], worker : new Worker('picture_worker.js')});
     P.worker.onmessage = function(e) { P.done.push(e.data); };
     P.worker.onerror = function(e) { console.error('vellaro: the picture worker failed: ' + e.message); };
   });
@@ -64,6 +64,15 @@ std::optional<Done> Take() {
   return d;
 }
 
+double NowMs() { return emscripten_get_now(); }
+
+void NoteSlice(double start_ms, double ms, int pictures, std::size_t bytes) {
+  EM_ASM({
+    var s = Module['vellaroPictureSlices'] || (Module['vellaroPictureSlices'] = []);
+    if (s.length < 4096) s.push({start : $0, ms : $1, pictures : $2, bytes : $3});
+  }, start_ms, ms, pictures, static_cast<double>(bytes));
+}
+
 void NoteMissed(const std::string& name) {
   EM_ASM({
     Module['vellaroPicturesMissed'] = (Module['vellaroPicturesMissed'] | 0) + 1;
@@ -74,6 +83,8 @@ void NoteMissed(const std::string& name) {
 #else
 
 bool Available() { return false; }
+double NowMs() { return 0; }
+void NoteSlice(double, double, int, std::size_t) {}
 void Start(int, const std::vector<std::uint8_t>&) {}
 std::size_t NextBytes() { return 0; }
 std::optional<Done> Take() { return std::nullopt; }

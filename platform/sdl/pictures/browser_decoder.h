@@ -26,6 +26,11 @@ struct Done {
 std::optional<Done> Take();
 // The bytes of pixels the next Take would bring, or 0 if none is waiting.
 std::size_t NextBytes();
+// The page's clock, in ms.
+double NowMs();
+// A slice of the page's picture work between frames (pixels taken back, textures made): kept for
+// the browser test in Module.vellaroPictureSlices as {start, ms, pictures, bytes}.
+void NoteSlice(double start_ms, double ms, int pictures, std::size_t bytes);
 // Picture `name` was to be drawn before its pixels came: counted for the page
 // (Module.vellaroPicturesMissed) and named on the console once.
 void NoteMissed(const std::string& name);

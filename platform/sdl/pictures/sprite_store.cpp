@@ -410,7 +410,6 @@ void SpriteStore::NextFrame() {
   ++frame_;
   if (!renderer_) return;
   std::lock_guard lock(mutex_);
-  if (browser_) BrowserSlice();
   if (frame_ > 1 && sliced_ && !browser_) DecodeSlice();
   if (frame_ > 1) MakeTextures(kUploadBytesPerFrame);  // the first frame makes only what it draws
   if (sliced_ && !browser_ && !ahead_.empty()) {  // no loader threads: one picture ahead a frame

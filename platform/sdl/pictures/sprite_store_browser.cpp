@@ -64,12 +64,15 @@ void SpriteStore::MissedInBrowser(std::size_t i) {
 void SpriteStore::BrowserSlice() {
   // What came back: textures within the frame's share, the oldest first.
   std::size_t spent = 0;
+  int taken = 0;
+  const double start = browser_pictures::NowMs();
   while (renderer_) {
     const std::size_t next = browser_pictures::NextBytes();
     if (next == 0 || (spent > 0 && next > kBrowserUploadBytes - std::min(spent, kBrowserUploadBytes))) break;
     std::optional<browser_pictures::Done> done = browser_pictures::Take();
     if (!done) break;
     spent += next;
+    ++taken;
     --in_browser_;
     const std::size_t i = static_cast<std::size_t>(done->id);
     Picture& p = pictures_[i];
@@ -95,6 +98,7 @@ void SpriteStore::BrowserSlice() {
       p.last_drawn = frame_;  // kept as if just drawn: it was asked for ahead
     }
   }
+  if (taken > 0) browser_pictures::NoteSlice(start, browser_pictures::NowMs() - start, taken, spent);
   // What is next: pictures announced ahead first, then the loader's order.
   while (in_browser_ < kInBrowser && keep_pixels_) {
     std::size_t i = pictures_.size();

@@ -37,7 +37,10 @@ void OnAnimationFrame() {
   // A 90 or 120 Hz screen calls back more often than the app's 60 frames per second: such
   // callbacks are skipped. A little slack keeps a 60 Hz screen from skipping on jitter.
   if (f.frame > 0 && now < f.next_ms - 2) return;
-  if (g_held && g_held()) return;  // pictures the frame draws are still being decoded
+  if (g_held && g_held()) {  // pictures the frame draws are still being decoded
+    EM_ASM({ Module['vellaroPictureWaits'] = (Module['vellaroPictureWaits'] | 0) + 1; });
+    return;
+  }
   f.next_ms = (f.frame == 0 || now > f.next_ms + 100) ? now + kPeriodMs : f.next_ms + kPeriodMs;
   ++f.frame;
   EM_ASM({ Module['vellaroFrame'] = $0; }, f.frame);
