@@ -1,6 +1,8 @@
 // The shell on a fake platform: start-up, splash timeline, transition and the back-key rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/gestion_publi.h"
 #include "app_harness.h"
 #include "core/screens.h"
@@ -115,6 +117,23 @@ TEST(Transition, DarkensSwitchesCountsAndClearsFrameByFrame) {
     EXPECT_EQ(ads->contador_publi, k <= 10 ? 0 : 1) << "frame " << k;
     EXPECT_EQ(h.rt().exists<fade>(), k < 20) << "frame " << k;
   }
+}
+
+TEST(Transition, AnnouncesItsTargetsBackgroundTenFramesBeforeTheSwitch) {
+  Harness h;
+  h.Run(92);
+  const std::vector<std::string> menu_background = {h.rt().screen_background(room_menu)};
+  ASSERT_FALSE(menu_background[0].empty());
+  auto& upcoming = h.fp.canvas.upcoming;
+  EXPECT_EQ(std::count(upcoming.begin(), upcoming.end(), menu_background), 0);
+  h.Frame();  // the splash starts its transition
+  ASSERT_TRUE(h.rt().exists<fade>());
+  EXPECT_EQ(std::count(upcoming.begin(), upcoming.end(), menu_background), 1);
+  h.Run(8);
+  EXPECT_EQ(h.rt().screen(), room_portada);  // still ahead of the switch
+  h.Run(2);
+  EXPECT_EQ(h.rt().screen(), room_menu);
+  EXPECT_EQ(std::count(upcoming.begin(), upcoming.end(), menu_background), 1);
 }
 
 TEST(Transition, AStarterDuringARunningTransitionStartsNothing) {

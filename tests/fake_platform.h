@@ -66,6 +66,8 @@ class RecordingCanvas : public Canvas, public Images {
     if (any_size) return ImageSize{100, 100};
     return std::nullopt;
   }
+  std::vector<std::vector<std::string>> upcoming;  // every Upcoming's names, in order
+  void Upcoming(const std::vector<std::string>& names, double) override { upcoming.push_back(names); }
   std::vector<DrawOp> texts() const {
     std::vector<DrawOp> out;
     for (const auto& o : ops)

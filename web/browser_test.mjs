@@ -586,7 +586,7 @@ async function screenChangesOffThread(browser, base, log) {
   }
 }
 
-async function measure(browser, base, server, o, log) {
+async function measure(browser, base, server, o, log, offThread) {
   let sent, frame, warm, floor;
   const sessions = {}, lighthouseRuns = [];
   await step('the download: what the server sends for a first visit', async () => {
@@ -676,6 +676,7 @@ ${row('vellaro.js')}
 | worst frame of app work over a session from load through a played test, 1× CPU | ${sessions[1].worst.toFixed(1)} ms (${sessions[1].worstLabel}); ${sessions[1].over} of ${sessions[1].frames} frames over | at most 16.7 ms |
 | the same at 4× CPU slow-down | ${sessions[4].worst.toFixed(1)} ms (${sessions[4].worstLabel}); ${sessions[4].over} of ${sessions[4].frames} frames over | at most 33 ms |
 | long tasks of the page over that session, 4× CPU | ${sessions[4].longTasks.length}, the longest ${sessions[4].longest.toFixed(0)} ms | none over 50 ms |
+| pictures at 4× CPU (load to round 4): the page's share of them in any one task; its longest slice | ${offThread.worstTask.toFixed(1)} ms; ${offThread.longest.toFixed(1)} ms (${offThread.pictures} pictures, frames held ${offThread.waits} callbacks) | under 50 ms |
 | Lighthouse mobile: performance, median of three (reported) | ${lh.scores.performance} (runs: ${lighthouseRuns.map((r) => r.scores.performance ?? 'not scored').join(', ')}) | at least 0.9 |
 | Lighthouse mobile: total blocking time, median run | ${lh.figures.tbt} (runs: ${lighthouseRuns.map((r) => r.figures.tbt || 'not scored').join(', ')}) | at most 200 ms |
 | Lighthouse mobile: accessibility, best practices, SEO (asserted) | ${lh.scores.accessibility}, ${lh.scores['best-practices']}, ${lh.scores.seo} | 1.0 each |
@@ -686,22 +687,31 @@ time ${lh.figures.tbt}, speed index ${lh.figures.si}.
 
 What holds the goals this build misses. The start-up is one task: once the code is compiled, the
 app's \`main\` reads the content and the texts, opens the fonts, checks every picture, decodes the
-sound twice (checked, then loaded into the player) and makes the splash before its first frame, and
-frame 2 decodes the splash's pictures with libpng in wasm on the page's one thread (a CPU profile of
-a load at 1× puts about 120 ms of the start-up task in making the WebGL context and its extensions,
-which the test's software WebGL makes slow); at 4× CPU those two are the longest tasks (${sessions[4].longest.toFixed(0)} ms) and most of Lighthouse's blocking time, and they put the
-first frame at ${(frame / floor).toFixed(2)}× the floor page. Meeting the goals needs the start-up cut into slices between
-frames with only the splash's pictures before the first, and the pictures decoded by the browser
-off the page's thread (createImageBitmap in a worker) and uploaded between frames; neither is done.
-The download misses its goal by ${Math.max(0, sent.total / 1e6 - 2).toFixed(2)} MB: the data file (pictures and fonts) is
-most of it, the 166 option pictures alone about 0.8 MB. Lighthouse 12.2.3 cannot name the largest
+sound twice (checked, then loaded into the player) and makes the splash before its first frame (a
+CPU profile of a load at 1× puts about 120 ms of it in making the WebGL context and its extensions,
+which the test's software WebGL makes slow); at 4× CPU that is the longest task (${sessions[4].longest.toFixed(0)} ms) and most of
+Lighthouse's blocking time, and it puts the first frame at ${(frame / floor).toFixed(2)}× the floor page.
+Meeting the goals needs the start-up cut into slices between frames.
+
+The pictures no longer block the page: the browser decodes them on a worker
+(\`web/picture_worker.js\`: \`createImageBitmap\`, the exact straight-alpha pixels read back through a
+WebGL texture) and the page takes them back between frames, a megabyte of textures at most a frame
+(one background). The app's frame waits, rather than drawing without them, for the pictures it is
+known to draw: the first frame's, and those announced ahead (a transition names its target's
+background ten frames before its switch; the instructions and each round name the next round's
+options), from ten frames after the announcement. A picture drawn before it is there would be left
+out of that frame and counted (\`Module.vellaroPicturesMissed\`); the road expects none.
+The download ${sent.total / 1e6 <= 2 ? 'meets' : `misses by ${(sent.total / 1e6 - 2).toFixed(2)} MB`} its goal. Lighthouse 12.2.3 cannot name the largest
 contentful paint's element against this Chromium (its audit fails on the trace), and some runs end
 with no largest contentful paint at all (NO_LCP, reported as not scored).
 
 The pictures in the page's copy of the assets are made smaller at build time
-(\`web/shrink_pictures.py\`, figures in \`build-web/pictures.md\`): each quantised by pngquant where the
-mean difference per channel of its premultiplied pixels from the committed picture stays at most 1.0
-(of 255), then recompressed by zopflipng; the committed pictures are untouched.
+(\`web/shrink_pictures.py\`, figures in \`build-web/pictures.md\`) and carried as WebP: each quantised by
+pngquant where the mean difference per channel of its premultiplied pixels from the committed
+picture stays at most 1.0 (of 255), recompressed by zopflipng and written as lossless WebP, or as
+lossy WebP (alpha lossless) at the lowest quality within the same bound when that is smaller (the
+backgrounds, a third of their lossless size); the committed pictures are untouched. The main menu's
+frame, compared with the native one, stays well within the comparison's tolerance.
 `);
   log('docs/PERFORMANCE.md: browser section written');
 }
@@ -1056,9 +1066,10 @@ async function main() {
     expect(errors.length === 0, `the page reported errors:\n${errors.join('\n')}`);
     await pageAtPhoneSizes(browser, base, server, o, log);
     await soundInItsPlace(findChromium(o.chromium), base, o, log);
+    let offThread;
     await step('at 4× CPU the screen changes decode their pictures on the worker: none drawn early, no long task from them',
-               () => screenChangesOffThread(browser, base, log));
-    await measure(browser, base, server, o, log);
+               async () => { offThread = await screenChangesOffThread(browser, base, log); });
+    await measure(browser, base, server, o, log, offThread);
   } finally {
     await browser.close();
     server.close();
