@@ -35,6 +35,7 @@ dict_of() {
     fuzz_script) echo script ;;
     fuzz_ads_settings | fuzz_notifications) echo json ;;
     fuzz_png) echo png ;;
+    fuzz_webp) echo webp ;;
     fuzz_fonts) echo text ;;
     fuzz_sound) echo ogg ;;
     fuzz_command_line) echo options ;;
@@ -59,6 +60,7 @@ sources_of() {
     fuzz_test_content) echo "$root/data/test_content.cpp" ;;
     fuzz_round_table) echo "$root/data/round_table.cpp" ;;
     fuzz_png) echo "$root/platform/sdl/pictures/png_file.cpp" ;;
+    fuzz_webp) echo "$root/platform/sdl/pictures/webp_file.cpp" ;;
     fuzz_fonts) echo "$root/platform/sdl/text/font_file.cpp $root/platform/sdl/text/text_renderer.cpp $root/platform/sdl/text/glyph_atlas.cpp" ;;
     fuzz_sound) echo "$root/platform/sdl/sound/sound_player.cpp" ;;
     fuzz_command_line) echo "$root/cli/options.cpp $root/cli/same_file.cpp $root/cli/numbers.cpp" ;;

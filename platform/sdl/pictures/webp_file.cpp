@@ -1,5 +1,6 @@
 #include "platform/sdl/pictures/webp_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -20,7 +21,8 @@ bool ReadHeader(const std::uint8_t* b, std::size_t size, PngHeader* out, std::st
     return Fail(error, "not a WebP file (no RIFF WEBP signature)");
   if (size < 20) return Fail(error, "cut short in its first chunk's header (byte 12)");
   const std::uint8_t* chunk = b + 20;
-  const std::size_t have = size - 20;
+  // What the first chunk holds, as far as the bytes at hand go.
+  const std::size_t have = std::min<std::size_t>(size - 20, Le32(b + 16));
   PngHeader h;
   if (std::memcmp(b + 12, "VP8L", 4) == 0) {
     if (have < 5) return Fail(error, "cut short in its lossless header (byte 20)");
