@@ -81,6 +81,10 @@ class Images {
     (void)names;
     (void)scale;
   }
+  // Pictures the next frame draws (a screen's background and objects, just made): a backend that
+  // decodes pictures elsewhere may hold that frame until they are there, rather than draw it
+  // without them.
+  virtual void Needed(const std::vector<std::string>& names) { (void)names; }
 };
 
 }  // namespace vellaro

@@ -136,6 +136,22 @@ TEST(Transition, AnnouncesItsTargetsBackgroundTenFramesBeforeTheSwitch) {
   EXPECT_EQ(std::count(upcoming.begin(), upcoming.end(), menu_background), 1);
 }
 
+TEST(Transition, AMadeScreenNamesEveryPictureItsFirstFrameMayDraw) {
+  Harness h;
+  const auto has = [](const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  auto& needed = h.fp.canvas.needed;
+  ASSERT_EQ(needed.size(), 1u);  // the splash, made before frame 1
+  for (const char* name : {"corazon_portada", "letras_portada1", "letras_portada2"}) EXPECT_TRUE(has(needed[0], name)) << name;
+  EXPECT_TRUE(has(needed[0], h.rt().screen_background(room_portada)));
+  h.ToMenu();
+  ASSERT_EQ(needed.size(), 2u);  // the main menu, made at the switch
+  for (const std::string& name : {h.rt().screen_background(room_menu), std::string("btn_volver_salir"),
+                                  std::string("boton_menu"), std::string("corazon_arriba")})
+    EXPECT_TRUE(has(needed[1], name)) << name;
+}
+
 TEST(Transition, AStarterDuringARunningTransitionStartsNothing) {
   Harness h;
   h.Run(92 + 3);  // the splash transition darkens

@@ -68,6 +68,8 @@ class RecordingCanvas : public Canvas, public Images {
   }
   std::vector<std::vector<std::string>> upcoming;  // every Upcoming's names, in order
   void Upcoming(const std::vector<std::string>& names, double) override { upcoming.push_back(names); }
+  std::vector<std::vector<std::string>> needed;  // every Needed's names, in order
+  void Needed(const std::vector<std::string>& names) override { needed.push_back(names); }
   std::vector<DrawOp> texts() const {
     std::vector<DrawOp> out;
     for (const auto& o : ops)

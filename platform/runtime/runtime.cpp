@@ -309,6 +309,11 @@ void Runtime::CarryOutSwitch() {
 void Runtime::MakeScreen(int screen) {
   screen_ = screen;
   screens_.make(*this, screen);
+  std::vector<std::string> pictures;
+  if (const std::string& bg = screen_background(screen); !bg.empty()) pictures.push_back(bg);
+  for (const auto& o : objects_)
+    if (o->live() && o->sprite) pictures.push_back(*o->sprite);
+  platform_.images.Needed(pictures);
 }
 
 }  // namespace vellaro

@@ -329,6 +329,8 @@ void SdlBackend::Upcoming(const std::vector<std::string>& names, double scale) {
   impl_->sprites->Ahead(names, scale);
 }
 
+void SdlBackend::Needed(const std::vector<std::string>& names) { impl_->sprites->Need(names); }
+
 void SdlBackend::KeepScreenAwake() {
   impl_->kept_awake = true;
   SDL_DisableScreenSaver();

@@ -57,6 +57,9 @@ class SpriteStore {
   // early, from the next frame). Takes what the browser has finished meanwhile. Always false
   // elsewhere.
   bool HoldFrame();
+  // Pictures the next frame draws: on the page, that frame waits for them (HoldFrame); elsewhere
+  // they are decoded when drawn, as always.
+  void Need(const std::vector<std::string>& names);
   // How many frames ahead the app announces what it will draw: a transition's darkening.
   static constexpr long kAheadFrames = 10;
 

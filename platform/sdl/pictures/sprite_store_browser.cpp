@@ -15,6 +15,9 @@ constexpr std::size_t kBrowserUploadBytes = 1 << 20;
 // Pictures handed to the browser at once: enough to keep its worker busy, few enough that an
 // announced picture is not queued behind the whole list.
 constexpr std::size_t kInBrowser = 2;
+// How long a picture decoded ahead waits to be drawn before its texture may go: a round's options
+// are announced when the round before starts, however long that one is played (ten seconds).
+constexpr long kAnnouncedKeepFrames = 600;
 
 }  // namespace
 
@@ -95,7 +98,7 @@ void SpriteStore::BrowserSlice() {
     if (!p.on_demand) backlog_ += p.argb.size() * 4;  // MakeTexture takes it off again
     if (MakeTexture(p) && p.on_demand) {
       on_demand_textures_.insert(i);
-      p.last_drawn = frame_;  // kept as if just drawn: it was asked for ahead
+      p.last_drawn = frame_ + kAnnouncedKeepFrames;  // asked for ahead: kept until drawn, or a while
     }
   }
   if (taken > 0) browser_pictures::NoteSlice(start, browser_pictures::NowMs() - start, taken, spent);
@@ -116,6 +119,22 @@ void SpriteStore::BrowserSlice() {
     if (i == pictures_.size()) break;
     StartInBrowser(i);
   }
+}
+
+void SpriteStore::Need(const std::vector<std::string>& names) {
+  if (!browser_) return;
+  std::lock_guard lock(mutex_);
+  std::vector<std::size_t> first;
+  for (const auto& name : names)
+    if (const auto it = by_name_.find(name); it != by_name_.end()) {
+      const Picture& p = pictures_[it->second];
+      if (p.texture || p.state == State::failed) continue;
+      Await(it->second, frame_ + 1);
+      first.push_back(it->second);
+    }
+  // Handed over before anything announced further ahead.
+  for (auto k = first.rbegin(); k != first.rend(); ++k) ahead_.insert(ahead_.begin(), {*k, 1.0});
+  BrowserSlice();
 }
 
 bool SpriteStore::HoldFrame() {
