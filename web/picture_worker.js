@@ -57,6 +57,8 @@ async function decode({id, bytes}) {
   return {id, w, h, opaque, pixels: px.buffer};
 }
 
+webgl();  // made while the page still loads: the first pictures do not wait for it
+
 // One at a time, in the order asked: the page asks for what it needs first first.
 let queue = Promise.resolve();
 onmessage = (e) => {

@@ -128,3 +128,17 @@
     if (onEnded) onEnded();
   };
 })();
+
+// The picture worker (web/picture_worker.js) starts while the app's files still load, so that it
+// is ready when the app hands it the splash's pictures (platform/sdl/pictures/browser_decoder.cpp).
+(function () {
+  try {
+    var worker = new Worker('picture_worker.js');
+    worker.onerror = function (e) {
+      Module['vellaroPictureWorkerError'] = e.message || 'its script did not load';
+    };
+    Module['vellaroPictureWorker'] = worker;
+  } catch (e) {
+    Module['vellaroPictureWorkerError'] = String(e);
+  }
+})();

@@ -10,13 +10,26 @@ namespace vellaro::sdl::browser_pictures {
 
 namespace {
 
-// The worker and what it has sent back, kept on Module.vellaroPictures.
+// The worker, the pictures in its hands and what it has sent back, kept on Module.vellaroPictures.
+// A worker that fails (its script cannot load, say) answers every picture it held, and every
+// later one, with its failure: the app then names the picture and stops, never waits forever.
 void EnsureWorker() {
   EM_ASM({
     if (Module['vellaroPictures']) return;
-    var P = Module['vellaroPictures'] = ({done : [], worker : new Worker('picture_worker.js')});
-    P.worker.onmessage = function(e) { P.done.push(e.data); };
-    P.worker.onerror = function(e) { console.error('vellaro: the picture worker failed: ' + e.message); };
+    var P = Module['vellaroPictures'] = ({done : [], held : {}, failed : null});
+    // Started by the page while the app's files loaded (web/pre.js), or now.
+    P.worker = Module['vellaroPictureWorker'] || new Worker('picture_worker.js');
+    if (Module['vellaroPictureWorkerError'])
+      P.failed = 'the picture worker failed (' + Module['vellaroPictureWorkerError'] + ')';
+    P.worker.onmessage = function(e) {
+      delete P.held[e.data.id];
+      P.done.push(e.data);
+    };
+    P.worker.onerror = function(e) {
+      P.failed = 'the picture worker failed (' + (e.message || 'its script did not load') + ')';
+      for (var id in P.held) P.done.push({id : Number(id), error : P.failed});
+      P.held = {};
+    };
   });
 }
 
@@ -27,8 +40,14 @@ bool Available() { return true; }
 void Start(int id, const std::vector<std::uint8_t>& bytes) {
   EnsureWorker();
   EM_ASM({
+    var P = Module['vellaroPictures'];
+    if (P.failed) {
+      P.done.push({id : $0, error : P.failed});
+      return;
+    }
     var copy = HEAPU8.slice($1, $1 + $2);
-    Module['vellaroPictures'].worker.postMessage({id : $0, bytes : copy.buffer}, [copy.buffer]);
+    P.held[$0] = 1;
+    P.worker.postMessage({id : $0, bytes : copy.buffer}, [copy.buffer]);
   }, id, bytes.data(), bytes.size());
 }
 
