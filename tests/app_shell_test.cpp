@@ -143,8 +143,14 @@ TEST(Transition, AMadeScreenNamesEveryPictureItsFirstFrameMayDraw) {
   };
   auto& needed = h.fp.canvas.needed;
   ASSERT_EQ(needed.size(), 1u);  // the splash, made before frame 1
-  for (const char* name : {"corazon_portada", "letras_portada1", "letras_portada2"}) EXPECT_TRUE(has(needed[0], name)) << name;
-  EXPECT_TRUE(has(needed[0], h.rt().screen_background(room_portada)));
+  EXPECT_EQ(needed[0], std::vector<std::string>{h.rt().screen_background(room_portada)});
+  // Its heart and letters fade in: announced, not needed at once.
+  auto& upcoming = h.fp.canvas.upcoming;
+  ASSERT_FALSE(upcoming.empty());
+  for (const char* name : {"corazon_portada", "letras_portada1", "letras_portada2"}) {
+    EXPECT_FALSE(has(needed[0], name)) << name;
+    EXPECT_TRUE(has(upcoming[0], name)) << name;
+  }
   h.ToMenu();
   ASSERT_EQ(needed.size(), 2u);  // the main menu, made at the switch
   for (const std::string& name : {h.rt().screen_background(room_menu), std::string("btn_volver_salir"),

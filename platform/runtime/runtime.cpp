@@ -309,11 +309,14 @@ void Runtime::CarryOutSwitch() {
 void Runtime::MakeScreen(int screen) {
   screen_ = screen;
   screens_.make(*this, screen);
-  std::vector<std::string> pictures;
-  if (const std::string& bg = screen_background(screen); !bg.empty()) pictures.push_back(bg);
+  // What the new screen's first frame shows is needed now; a picture still hidden (an object at
+  // opacity 0, fading in later) is announced as drawn soon.
+  std::vector<std::string> shown, hidden;
+  if (const std::string& bg = screen_background(screen); !bg.empty()) shown.push_back(bg);
   for (const auto& o : objects_)
-    if (o->live() && o->sprite) pictures.push_back(*o->sprite);
-  platform_.images.Needed(pictures);
+    if (o->live() && o->sprite) (o->visible && o->alpha > 0 ? shown : hidden).push_back(*o->sprite);
+  platform_.images.Needed(shown);
+  if (!hidden.empty()) platform_.images.Upcoming(hidden, 1);
 }
 
 }  // namespace vellaro
