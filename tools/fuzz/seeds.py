@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The fuzz targets' hand-made seeds in fuzz/corpus/, made from today's data: the content files as
-the app reads them, a script with one line of every command and key, and a command line with
-every option. (The other seeds, and what libFuzzer keeps in build-fuzz/corpus/, are fuzzed inputs.)
+the app reads them, the example scripts of docs/examples/, a script with one line of every command
+and key, and a command line with every option. (The other seeds, and what libFuzzer keeps in build-fuzz/corpus/, are fuzzed inputs.)
 
 Usage: python3 tools/fuzz/seeds.py          writes the seeds
        python3 tools/fuzz/seeds.py --check  names every seed that is not what it would write, and
@@ -57,6 +57,11 @@ def seeds():
            "fuzz_round_table/rounds.toml": content("rounds.toml"),
            "fuzz_script/every_command.txt": SCRIPT.encode(),
            "fuzz_command_line/every_option": b"\0".join(o.encode() for o in OPTIONS)}
+    examples = os.path.join(ROOT, "docs", "examples")
+    for name in sorted(os.listdir(examples)):
+        if name.endswith(".txt"):
+            with open(os.path.join(examples, name), "rb") as f:
+                out["fuzz_script/" + name] = f.read()
     for code in LANGUAGES:
         out["fuzz_test_content/tests_%s.toml" % code] = content("tests_%s.toml" % code)
     return out
