@@ -555,16 +555,21 @@ async function screenChangesOffThread(browser, base, log) {
     const pictures = got.slices.reduce((n, s) => n + s.pictures, 0);
     // The splash's, the menus' and the round's pictures, and the options of rounds 1 to 4.
     expect(pictures >= 30, `only ${pictures} pictures came back from the worker`);
-    const longest = got.slices.reduce((m, s) => Math.max(m, s.ms), 0);
-    const inTasks = got.tasks.map((t) => got.slices.filter((s) => s.start >= t.start && s.start < t.start + t.ms)
+    // Before the first frame the page makes its first textures (the splash's background): the
+    // start-up's, reported; from the first frame on, the screen changes', asserted.
+    const start = got.slices.filter((s) => s.frame === 0), changes = got.slices.filter((s) => s.frame > 0);
+    const longest = changes.reduce((m, s) => Math.max(m, s.ms), 0);
+    const inTasks = got.tasks.map((t) => changes.filter((s) => s.start >= t.start && s.start < t.start + t.ms)
       .reduce((n, s) => n + s.ms, 0));
     const worstTask = Math.max(0, ...inTasks);
-    log(`4×: ${pictures} pictures decoded on the worker and taken back in ${got.slices.length} slices, the longest ` +
-        `${longest.toFixed(1)} ms (${(got.slices.reduce((n, s) => n + s.ms, 0) / Math.max(1, pictures)).toFixed(1)} ms a picture); ` +
+    const startMs = start.reduce((n, s) => n + s.ms, 0);
+    log(`4×: ${pictures} pictures decoded on the worker and taken back in ${got.slices.length} slices; before the first frame ` +
+        `${startMs.toFixed(1)} ms, after it the longest slice ${longest.toFixed(1)} ms ` +
+        `(${(changes.reduce((n, s) => n + s.ms, 0) / Math.max(1, changes.reduce((n, s) => n + s.pictures, 0))).toFixed(1)} ms a picture); ` +
         `frames held for pictures: ${got.waits} callbacks; long tasks ${got.tasks.length} (longest ` +
-        `${Math.max(0, ...got.tasks.map((t) => t.ms)).toFixed(0)} ms), the most picture work in one ${worstTask.toFixed(1)} ms`);
-    expect(worstTask < 50, `a task held ${worstTask.toFixed(1)} ms of picture work`);
-    return {pictures, longest, waits: got.waits, worstTask};
+        `${Math.max(0, ...got.tasks.map((t) => t.ms)).toFixed(0)} ms), the most picture work of the screen changes in one ${worstTask.toFixed(1)} ms`);
+    expect(worstTask < 50, `a task of the screen changes held ${worstTask.toFixed(1)} ms of picture work`);
+    return {pictures, longest, startMs, waits: got.waits, worstTask};
   } finally {
     await context.close();
   }
@@ -660,7 +665,7 @@ ${row('vellaro.js')}
 | worst frame of app work over a session from load through a played test, 1× CPU | ${sessions[1].worst.toFixed(1)} ms (${sessions[1].worstLabel}); ${sessions[1].over} of ${sessions[1].frames} frames over | at most 16.7 ms |
 | the same at 4× CPU slow-down | ${sessions[4].worst.toFixed(1)} ms (${sessions[4].worstLabel}); ${sessions[4].over} of ${sessions[4].frames} frames over | at most 33 ms |
 | long tasks of the page over that session, 4× CPU | ${sessions[4].longTasks.length}, the longest ${sessions[4].longest.toFixed(0)} ms | none over 50 ms |
-| pictures at 4× CPU (load to round 4): the page's share of them in any one task; its longest slice | ${offThread.worstTask.toFixed(1)} ms; ${offThread.longest.toFixed(1)} ms (${offThread.pictures} pictures, frames held ${offThread.waits} callbacks) | under 50 ms |
+| pictures at 4× CPU, the screen changes from the splash to round 4: the page's share of them in any one task; its longest slice | ${offThread.worstTask.toFixed(1)} ms; ${offThread.longest.toFixed(1)} ms (${offThread.pictures} pictures, frames held ${offThread.waits} callbacks; before the first frame ${offThread.startMs.toFixed(1)} ms) | under 50 ms |
 | Lighthouse mobile: performance, median of three (reported) | ${lh.scores.performance} (runs: ${lighthouseRuns.map((r) => r.scores.performance ?? 'not scored').join(', ')}) | at least 0.9 |
 | Lighthouse mobile: total blocking time, median run | ${lh.figures.tbt} (runs: ${lighthouseRuns.map((r) => r.figures.tbt || 'not scored').join(', ')}) | at most 200 ms |
 | Lighthouse mobile: accessibility, best practices, SEO (asserted) | ${lh.scores.accessibility}, ${lh.scores['best-practices']}, ${lh.scores.seo} | 1.0 each |

@@ -88,7 +88,7 @@ double NowMs() { return emscripten_get_now(); }
 void NoteSlice(double start_ms, double ms, int pictures, std::size_t bytes) {
   EM_ASM({
     var s = Module['vellaroPictureSlices'] || (Module['vellaroPictureSlices'] = []);
-    if (s.length < 4096) s.push({start : $0, ms : $1, pictures : $2, bytes : $3});
+    if (s.length < 4096) s.push({start : $0, ms : $1, pictures : $2, bytes : $3, frame : Module['vellaroFrame'] | 0});
   }, start_ms, ms, pictures, static_cast<double>(bytes));
 }
 

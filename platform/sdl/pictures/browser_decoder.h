@@ -29,7 +29,8 @@ std::size_t NextBytes();
 // The page's clock, in ms.
 double NowMs();
 // A slice of the page's picture work between frames (pixels taken back, textures made): kept for
-// the browser test in Module.vellaroPictureSlices as {start, ms, pictures, bytes}.
+// the browser test in Module.vellaroPictureSlices as {start, ms, pictures, bytes, frame} (the
+// app's last frame then, 0 before the first).
 void NoteSlice(double start_ms, double ms, int pictures, std::size_t bytes);
 // Picture `name` was to be drawn before its pixels came: counted for the page
 // (Module.vellaroPicturesMissed) and named on the console once.
