@@ -686,10 +686,14 @@ The pictures no longer block the page: the browser decodes them on a worker
 (\`web/picture_worker.js\`: \`createImageBitmap\`, the exact straight-alpha pixels read back through a
 WebGL texture) and the page takes them back between frames, a megabyte of textures at most a frame
 (one background). The app's frame waits, rather than drawing without them, for the pictures it is
-known to draw: the first frame's, and those announced ahead (a transition names its target's
-background ten frames before its switch; the instructions and each round name the next round's
-options), from ten frames after the announcement. A picture drawn before it is there would be left
-out of that frame and counted (\`Module.vellaroPicturesMissed\`); the road expects none.
+known to draw: those a screen shows when it is made (the splash's background before the first
+frame, each screen's background and objects at its switch), and those announced ahead from ten
+frames after the announcement (a transition names its target's background ten frames before its
+switch; the instructions and each round name the next round's options; a made screen names what it
+shows only later, such as the splash's heart and letters fading in). A picture drawn before it is
+there would be left out of that frame and counted (\`Module.vellaroPicturesMissed\`); the road
+expects none. The page's own share of a picture (its pixels taken into wasm, its texture made) is a
+few milliseconds at 4×; the first texture, made before the first frame, costs more.
 The download ${sent.total / 1e6 <= 2 ? 'meets' : `misses by ${(sent.total / 1e6 - 2).toFixed(2)} MB`} its goal. Lighthouse 12.2.3 cannot name the largest
 contentful paint's element against this Chromium (its audit fails on the trace), and some runs end
 with no largest contentful paint at all (NO_LCP, reported as not scored).
@@ -699,7 +703,7 @@ The pictures in the page's copy of the assets are made smaller at build time
 pngquant where the mean difference per channel of its premultiplied pixels from the committed
 picture stays at most 1.0 (of 255), recompressed by zopflipng and written as lossless WebP, or as
 lossy WebP (alpha lossless) at the lowest quality within the same bound when that is smaller (the
-backgrounds, a third of their lossless size); the committed pictures are untouched. The main menu's
+backgrounds, a sixth of their lossless size); the committed pictures are untouched. The main menu's
 frame, compared with the native one, stays well within the comparison's tolerance.
 `);
   log(written);
