@@ -4,6 +4,8 @@
 // its turn is decoded at once on the drawing thread. Decoded pixels live only until their
 // texture exists. On-demand pictures are checked like the others, then kept as file bytes only
 // and decoded when drawn; their textures go again once they have not been drawn for a while.
+// On the page the browser decodes every picture instead, off the page's thread
+// (sprite_store_browser.cpp), and a frame waits for the pictures it is known to draw.
 #include <SDL.h>
 
 #include <atomic>
