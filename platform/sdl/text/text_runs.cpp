@@ -192,35 +192,47 @@ TextRuns::Entry* TextRuns::Compose(std::size_t hash) {
       refused_.insert(hash);
       return nullptr;
     };
-    // On the CPU where every copy allows (no rotated or mirrored one): no render target, and no
-    // read-back, which a browser's WebGL answers only after waiting for its whole pipeline.
+    // Copy by copy, on the CPU where the copy allows (ComposesOnCpu), else by the renderer into
+    // a target holding what is composed so far; the target is filled from the CPU's pixels
+    // before the renderer's first copy after CPU ones, and read back before the next CPU one.
+    // No target at all for a run the CPU takes whole: a browser's WebGL answers a read-back
+    // only after waiting for its whole pipeline.
     pixels_.assign(static_cast<std::size_t>(place.w) * place.h, 0);
-    bool cpu = true;
-    for (const TextDraw& t : pending_)
-      if (!(cpu = text_.ComposeOnCpu(t, place.x, place.y, pixels_.data(), place.w, place.h))) break;
-    SDL_Texture* target = cpu ? nullptr :
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, place.w, place.h);
-    if (!cpu && !target) return fail();
-    SDL_Texture* previous = cpu ? nullptr : SDL_GetRenderTarget(renderer_);
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
-    SDL_GetRenderDrawBlendMode(renderer_, &mode);
-    bool ok = cpu || SDL_SetRenderTarget(renderer_, target) == 0;
-    if (ok && !cpu) {
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-      SDL_RenderClear(renderer_);
-      for (const TextDraw& t : pending_) text_.DrawAt(t, place.x, place.y);
-      pixels_.resize(static_cast<std::size_t>(place.w) * place.h);
-      ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), place.w * 4) == 0;
-    }
-    if (!cpu) {
+    SDL_Texture* target = nullptr;
+    SDL_Texture* previous = nullptr;
+    bool ok = true, in_target = false;
+    auto read_back = [&] {
+      in_target = false;
+      const bool read =
+          SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), place.w * 4) == 0;
       SDL_SetRenderTarget(renderer_, previous);
-      SDL_SetRenderDrawColor(renderer_, r, g, b, a);
-      SDL_SetRenderDrawBlendMode(renderer_, mode);
-      SDL_DestroyTexture(target);
+      return read;
+    };
+    for (const TextDraw& t : pending_) {
+      if (text_.ComposesOnCpu(t)) {
+        if (in_target && !(ok = read_back())) break;
+        text_.ComposeOnCpu(t, place.x, place.y, pixels_.data(), place.w, place.h);
+        continue;
+      }
+      if (!in_target) {
+        if (!target) target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                                place.w, place.h);
+        if (!target) {
+          ok = false;
+          break;
+        }
+        previous = SDL_GetRenderTarget(renderer_);
+        if (SDL_UpdateTexture(target, nullptr, pixels_.data(), place.w * 4) != 0 ||
+            SDL_SetRenderTarget(renderer_, target) != 0) {
+          ok = false;
+          break;
+        }
+        in_target = true;
+      }
+      text_.DrawAt(t, place.x, place.y);
     }
+    if (in_target) ok = read_back() && ok;
+    if (target) SDL_DestroyTexture(target);
     if (!ok) return fail();
     Unpremultiply(pixels_);
     bands = InkedBands(pixels_, place.w, place.h);
