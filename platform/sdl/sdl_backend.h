@@ -66,6 +66,7 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   // Decodes on-demand pictures ahead on a loader thread, stretched to `scale` too (headless);
   // their textures follow between frames.
   void Upcoming(const std::vector<std::string>& names, double scale) override;
+  void UpcomingTexts(const std::vector<TextDraw>& run) override;
 
   // Display
   void KeepScreenAwake() override;
