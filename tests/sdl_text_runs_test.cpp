@@ -435,6 +435,32 @@ TEST_F(SdlTextRunsTest, RunAnnouncedAheadIsComposedBeforeItIsDrawnAndLooksTheSam
   EXPECT_EQ(untold->text_run_stats().runs_composed, 1);
 }
 
+TEST_F(SdlTextRunsTest, ComposedRunsStayWithinTheirBudgetTheLeastRecentlyUsedGoingFirst) {
+  // Fourteen runs, each a big two-line text covering about a third of the frame, shown one after
+  // another for three frames each: together more than the budget holds. Each is composed once,
+  // the held pixels never pass the budget, and the first one, gone by then, is composed again.
+  const long budget = 4L * TextRuns::kMaxScreens * SdlBackend::kWidth * SdlBackend::kHeight;
+  auto scene = [](int i) {
+    return [i](SdlBackend& b) {
+      Background(b);
+      const std::string text = "W" + std::to_string(i) + "\nM" + std::to_string(i);
+      b.Text(Copy(text, "fnt_titulo", 303, 543, 5, kBlack));
+      b.Text(Copy(text, "fnt_titulo", 300, 540, 5, kWhite));
+    };
+  };
+  auto b = Make();
+  long peak = 0;
+  for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0}) {
+    for (int frame = 0; frame < 3; ++frame) {
+      Draw(*b, scene(i));
+      peak = std::max(peak, b->text_run_stats().held_bytes);
+      EXPECT_LE(b->text_run_stats().held_bytes, budget) << "run " << i;
+    }
+  }
+  EXPECT_GT(peak, budget * 2 / 3) << "the runs are big enough to fill the budget";
+  EXPECT_EQ(b->text_run_stats().runs_composed, 15);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kLeakChecked = true;
 #elif defined(__has_feature)

@@ -39,6 +39,7 @@ struct TextRunStats {
   long copies_drawn = 0;   // copies drawn one by one
   long runs_composed = 0;  // runs rendered into a texture
   long runs_reused = 0;    // runs drawn as one copy of their texture
+  long held_bytes = 0;     // composed runs' pixels held now, four bytes each
 };
 
 class SdlBackend : public Canvas, public Images, public Display, public Audio {

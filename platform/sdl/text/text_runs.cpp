@@ -359,11 +359,11 @@ void TextRuns::StepAhead() {
   ahead_.reset();
 }
 
-long TextRuns::HeldBytes() const {
-  long sum = 0;
+TextRunStats TextRuns::stats() const {
+  TextRunStats s = stats_;
   for (const Entry& e : entries_)
-    if (e.texture) sum += 4L * e.place.w * e.place.h;
-  return sum;
+    if (e.texture) s.held_bytes += 4L * e.place.w * e.place.h;
+  return s;
 }
 
 void TextRuns::DrawComposed(const Entry& e) {

@@ -74,10 +74,8 @@ class TextRuns {
   // however much else asks for room.
   void Upcoming(const std::vector<TextDraw>& run);
   static constexpr std::size_t kAheadCopies = 8;
-  // Bytes of composed pixels held now.
-  long HeldBytes() const;
 
-  const TextRunStats& stats() const { return stats_; }
+  TextRunStats stats() const;
 
  private:
   struct Entry {
