@@ -14,8 +14,8 @@ namespace {
 // Frames a run composed ahead is kept for without being drawn, whatever else needs room.
 constexpr std::uint64_t kAheadKept = 240;
 // An announced run waits this many frames before its composing starts: the screen that
-// announced it has its own first frames to draw.
-constexpr std::uint64_t kAheadWait = 3;
+// announced it has its own first frames to draw, under the transition that brings it in.
+constexpr std::uint64_t kAheadWait = 12;
 // Rows of an announced run turned to straight colour and uploaded a frame.
 constexpr int kAheadRows = 128;
 // A single copy is already one batch: composing it would only take memory.
@@ -67,6 +67,12 @@ bool SameCopy(const TextDraw& a, const TextDraw& b) {
 }
 
 namespace {
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
 
 bool Same(const std::vector<TextDraw>& a, const std::vector<TextDraw>& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameCopy);
@@ -186,12 +192,8 @@ bool TextRuns::Place(const std::vector<TextDraw>& run, SDL_Rect* place) {
   for (const TextDraw& t : run) {
     SDL_Rect r;
     if (!text_.Bounds(t, &r)) continue;
-    if (any) {
-      SDL_UnionRect(&box, &r, &box);
-    } else {
-      box = r;
-      any = true;
-    }
+    box = any ? Union(box, r) : r;
+    any = true;
   }
   const SDL_Rect screen{0, 0, width_, height_};
   *place = SDL_Rect{};
@@ -302,9 +304,15 @@ void TextRuns::StepAhead() {
   if (!ahead_) return;
   Ahead& a = *ahead_;
   if (frame_ < a.due) return;
-  if (!a.placed) {  // measuring shapes and rasterises every glyph: a step of its own
-    a.placed = true;
-    a.visible = Place(a.run, &a.place);
+  if (a.measured < a.run.size()) {  // measuring shapes and rasterises the glyphs: kAheadCopies a frame
+    const std::size_t end = std::min(a.run.size(), a.measured + kAheadCopies);
+    for (; a.measured < end; ++a.measured) {
+      SDL_Rect r;
+      if (text_.Bounds(a.run[a.measured], &r)) a.box = a.any ? Union(a.box, r) : r, a.any = true;
+    }
+    if (a.measured < a.run.size()) return;
+    const SDL_Rect screen{0, 0, width_, height_};
+    a.visible = a.any && SDL_IntersectRect(&a.box, &screen, &a.place);
     if (a.visible) a.pixels.assign(static_cast<std::size_t>(a.place.w) * a.place.h, 0);
     return;
   }

@@ -92,9 +92,10 @@ class TextRuns {
   struct Ahead {
     std::vector<TextDraw> run;
     std::size_t hash = 0;
-    SDL_Rect place{};
-    bool visible = false, placed = false;
-    std::size_t next = 0;  // copies composed so far
+    SDL_Rect box{}, place{};  // the copies' bounds so far; the run's place once all are measured
+    bool any = false, visible = false;
+    std::size_t measured = 0;  // copies measured so far
+    std::size_t next = 0;      // copies composed so far
     std::vector<std::uint32_t> pixels;
     SDL_Texture* texture = nullptr;  // made once every copy is composed
     int rows_done = 0;               // rows of pixels already in the texture
@@ -119,8 +120,9 @@ class TextRuns {
   // no texture can be made.
   Entry* Keep(std::size_t hash, const std::vector<TextDraw>& run, const SDL_Rect& place, bool visible,
               std::vector<std::uint32_t>& pixels);
-  // One step of composing the announced run, a frame's share: measuring it, kAheadCopies of
-  // its copies, part of its rows turned to straight colour and uploaded, then keeping it.
+  // One step of composing the announced run, a frame's share: measuring kAheadCopies of its
+  // copies (shaping and rasterising their glyphs), composing kAheadCopies, turning part of its
+  // rows to straight colour and uploading them, then keeping it.
   void StepAhead();
   void DropAhead();
   void DrawComposed(const Entry& e);
