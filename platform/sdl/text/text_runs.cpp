@@ -16,13 +16,13 @@ constexpr std::uint64_t kAheadKept = 240;
 // An announced run waits this many frames before its composing starts: the screen that
 // announced it has its own first frames to draw, under the transition that brings it in.
 constexpr std::uint64_t kAheadWait = 12;
-// Rows of an announced run turned to straight colour and uploaded a frame.
-constexpr int kAheadRows = 128;
 // A single copy is already one batch: composing it would only take memory.
 constexpr std::size_t kMinCopies = 2;
 // A composed run is drawn in bands this many rows high, each cut to its inked columns, so that
 // the software renderer does not blend the empty space between a run's texts.
 constexpr int kBandRows = 16;
+// Rows of an announced run turned to straight colour and uploaded a frame.
+constexpr int kAheadRows = 8 * kBandRows;
 
 // memcpy rather than std::bit_cast: the browser build's C++ library has no bit_cast.
 std::uint64_t Bits(double v) {
@@ -78,10 +78,10 @@ bool Same(const std::vector<TextDraw>& a, const std::vector<TextDraw>& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameCopy);
 }
 
-// The inked part of each band of rows of a w×h picture (alpha above 0), band by band.
-std::vector<SDL_Rect> InkedBands(const std::vector<std::uint32_t>& px, int w, int h) {
-  std::vector<SDL_Rect> bands;
-  for (int y0 = 0; y0 < h; y0 += kBandRows) {
+// The inked part of each band of rows [from, to) of a picture w pixels wide (alpha above 0),
+// band by band, added to `bands`; `from` is a multiple of kBandRows.
+void AddInkedBands(const std::vector<std::uint32_t>& px, int w, int from, int h, std::vector<SDL_Rect>& bands) {
+  for (int y0 = from; y0 < h; y0 += kBandRows) {
     const int y1 = std::min(h, y0 + kBandRows);
     int left = w, right = -1;
     for (int y = y0; y < y1; ++y) {
@@ -99,7 +99,6 @@ std::vector<SDL_Rect> InkedBands(const std::vector<std::uint32_t>& px, int w, in
     }
     if (right >= left) bands.push_back({left, y0, right - left + 1, y1 - y0});
   }
-  return bands;
 }
 
 // Premultiplied ARGB to straight ARGB, `n` pixels from `px`.
@@ -252,7 +251,7 @@ TextRuns::Entry* TextRuns::Keep(std::size_t hash, const std::vector<TextDraw>& r
   std::vector<SDL_Rect> bands;
   if (visible) {
     Unpremultiply(pixels.data(), pixels.size());
-    bands = InkedBands(pixels, place.w, place.h);
+    AddInkedBands(pixels, place.w, 0, place.h, bands);
     // Streaming, so that the headless frame can blend it straight from its pixels.
     texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                 direct_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, place.w, place.h);
@@ -343,7 +342,9 @@ void TextRuns::StepAhead() {
     Unpremultiply(from, static_cast<std::size_t>(rows) * a.place.w);
     const SDL_Rect part{0, a.rows_done, a.place.w, rows};
     SDL_UpdateTexture(a.texture, &part, from, a.place.w * 4);
+    AddInkedBands(a.pixels, a.place.w, a.rows_done, a.rows_done + rows, a.bands);
     a.rows_done += rows;
+    if (a.rows_done == a.place.h) std::vector<std::uint32_t>().swap(a.pixels);  // all in the texture
     return;
   }
   if (!Find(a.hash, a.run) && MakeRoom(a.visible ? static_cast<long>(a.place.w) * a.place.h : 0)) {
@@ -356,7 +357,7 @@ void TextRuns::StepAhead() {
     if (a.visible) {
       SDL_SetTextureBlendMode(a.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(a.texture, SDL_ScaleModeNearest);
-      e.bands = InkedBands(a.pixels, a.place.w, a.place.h);
+      e.bands = std::move(a.bands);
     }
     e.ahead = true;
     e.frame = frame_;

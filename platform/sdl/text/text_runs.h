@@ -99,6 +99,7 @@ class TextRuns {
     std::vector<std::uint32_t> pixels;
     SDL_Texture* texture = nullptr;  // made once every copy is composed
     int rows_done = 0;               // rows of pixels already in the texture
+    std::vector<SDL_Rect> bands;     // the inked parts of those rows
     std::uint64_t due = 0;           // the frame its composing starts
   };
 
