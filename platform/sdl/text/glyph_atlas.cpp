@@ -73,10 +73,4 @@ SDL_Texture* GlyphAtlas::Texture(int page) {
   return p.texture;
 }
 
-long GlyphAtlas::Bytes() const {
-  long sum = 0;
-  for (const Page& p : pages_) sum += static_cast<long>(p.w) * p.h * (p.texture ? 5 : 1);
-  return sum;
-}
-
 }  // namespace vellaro::sdl

@@ -39,8 +39,6 @@ class GlyphAtlas {
   int PageHeight(int page) const { return pages_[page].h; }
   // Page `page`'s coverage, PageWidth bytes a row.
   const std::uint8_t* Coverage(int page) const { return pages_[page].coverage.data(); }
-  // Bytes held: coverage and textures (four bytes a texel).
-  long Bytes() const;
 
  private:
   struct Page {
