@@ -124,7 +124,7 @@ TEST(Transition, AnnouncesItsTargetsBackgroundTenFramesBeforeTheSwitch) {
   h.Run(92);
   const std::vector<std::string> menu_background = {h.rt().screen_background(room_menu)};
   ASSERT_FALSE(menu_background[0].empty());
-  auto& upcoming = h.fp.canvas.upcoming;
+  auto& upcoming = h.fp.canvas.upcoming_pictures;
   EXPECT_EQ(std::count(upcoming.begin(), upcoming.end(), menu_background), 0);
   h.Frame();  // the splash starts its transition
   ASSERT_TRUE(h.rt().exists<fade>());
@@ -145,7 +145,7 @@ TEST(Transition, AMadeScreenNamesEveryPictureItsFirstFrameMayDraw) {
   ASSERT_EQ(needed.size(), 1u);  // the splash, made before frame 1
   EXPECT_EQ(needed[0], std::vector<std::string>{h.rt().screen_background(room_portada)});
   // Its heart and letters fade in: announced, not needed at once.
-  auto& upcoming = h.fp.canvas.upcoming;
+  auto& upcoming = h.fp.canvas.upcoming_pictures;
   ASSERT_FALSE(upcoming.empty());
   for (const char* name : {"corazon_portada", "letras_portada1", "letras_portada2"}) {
     EXPECT_FALSE(has(needed[0], name)) << name;

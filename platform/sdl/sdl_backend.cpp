@@ -329,6 +329,8 @@ void SdlBackend::Upcoming(const std::vector<std::string>& names, double scale) {
   impl_->sprites->Ahead(names, scale);
 }
 
+void SdlBackend::UpcomingTexts(const std::vector<TextDraw>& run) { impl_->runs->Upcoming(run); }
+
 void SdlBackend::Needed(const std::vector<std::string>& names) { impl_->sprites->Need(names); }
 
 void SdlBackend::KeepScreenAwake() {
