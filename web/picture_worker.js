@@ -4,8 +4,9 @@
 // ARGB8888 words on a little-endian machine), or with {id, error}.
 //
 // A 2D canvas keeps its pixels premultiplied, which changes the colour of translucent pixels
-// and drops that of transparent ones; a WebGL texture keeps what the file holds, so the pixels
-// are read back from one. Without WebGL in a worker the 2D canvas serves, close but not exact.
+// and drops that of transparent ones: it serves a fully opaque picture (a background) exactly,
+// without the GPU; any other is read back from a WebGL texture, which keeps what the file holds.
+// Without WebGL in a worker the 2D canvas serves all, close but not exact.
 'use strict';
 
 let gl = null;
@@ -25,20 +26,25 @@ function webgl() {
   return gl;
 }
 
+function opaque(rgba) {
+  for (let i = 3; i < rgba.length; i += 4)
+    if (rgba[i] !== 255) return false;
+  return true;
+}
+
 // The bitmap's straight-alpha pixels, red, green, blue, alpha.
 function pixelsOf(bitmap) {
-  const w = bitmap.width, h = bitmap.height, g = webgl();
-  const rgba = new Uint8Array(w * h * 4);
-  if (g) {
-    g.texImage2D(g.TEXTURE_2D, 0, g.RGBA, g.RGBA, g.UNSIGNED_BYTE, bitmap);
-    g.framebufferTexture2D(g.FRAMEBUFFER, g.COLOR_ATTACHMENT0, g.TEXTURE_2D, g.getParameter(g.TEXTURE_BINDING_2D), 0);
-    g.readPixels(0, 0, w, h, g.RGBA, g.UNSIGNED_BYTE, rgba);
-    g.texImage2D(g.TEXTURE_2D, 0, g.RGBA, 1, 1, 0, g.RGBA, g.UNSIGNED_BYTE, null);  // the picture's memory goes
-    return rgba;
-  }
-  const c = new OffscreenCanvas(w, h).getContext('2d');
+  const w = bitmap.width, h = bitmap.height;
+  const c = new OffscreenCanvas(w, h).getContext('2d', {willReadFrequently: true});
   c.drawImage(bitmap, 0, 0);
-  rgba.set(c.getImageData(0, 0, w, h).data);
+  const drawn = new Uint8Array(c.getImageData(0, 0, w, h).data.buffer);
+  const g = opaque(drawn) ? false : webgl();
+  if (!g) return drawn;
+  const rgba = new Uint8Array(w * h * 4);
+  g.texImage2D(g.TEXTURE_2D, 0, g.RGBA, g.RGBA, g.UNSIGNED_BYTE, bitmap);
+  g.framebufferTexture2D(g.FRAMEBUFFER, g.COLOR_ATTACHMENT0, g.TEXTURE_2D, g.getParameter(g.TEXTURE_BINDING_2D), 0);
+  g.readPixels(0, 0, w, h, g.RGBA, g.UNSIGNED_BYTE, rgba);
+  g.texImage2D(g.TEXTURE_2D, 0, g.RGBA, 1, 1, 0, g.RGBA, g.UNSIGNED_BYTE, null);  // the picture's memory goes
   return rgba;
 }
 
@@ -47,17 +53,13 @@ async function decode({id, bytes}) {
   const w = bitmap.width, h = bitmap.height;
   const px = pixelsOf(bitmap);
   bitmap.close();
-  let opaque = true;
   for (let i = 0; i < px.length; i += 4) {
     const r = px[i];
     px[i] = px[i + 2];
     px[i + 2] = r;
-    if (px[i + 3] !== 255) opaque = false;
   }
-  return {id, w, h, opaque, pixels: px.buffer};
+  return {id, w, h, opaque: opaque(px), pixels: px.buffer};
 }
-
-webgl();  // made while the page still loads: the first pictures do not wait for it
 
 // One at a time, in the order asked: the page asks for what it needs first first.
 let queue = Promise.resolve();
