@@ -51,7 +51,14 @@ unsigned WorkerCount() {
 }
 #endif
 
+// ReadFileBytes' reason begins "cannot read ": the message names the picture's file after it.
+std::string ReadError(const std::string& why) { return "cannot read picture " + why.substr(12); }
+
 }  // namespace
+
+std::string SpriteStore::DecodeError(const Picture& p, const std::string& why) {
+  return "cannot decode picture " + p.path + ": " + why;
+}
 
 SpriteStore::~SpriteStore() {
   {
@@ -130,24 +137,25 @@ void SpriteStore::Check(Picture& p) {
   std::string why, error;
   PngHeader header;
   if (!ReadFileBytes(p.path, &bytes, &why)) {
-    error = "cannot read picture " + why.substr(12);
+    error = ReadError(why);
   } else if (!CheckPng(bytes, &header, &why)) {
-    error = "cannot decode picture " + p.path + ": " + why;
+    error = DecodeError(p, why);
   }
   std::lock_guard lock(mutex_);
   ++checked_;
   settled_.notify_all();
   if (p.state != State::pending) return;  // decoded meanwhile: that said all there is to say
-  if (!error.empty()) {
-    p.error = error;
-    p.state = State::failed;
-    faulty_ = true;
-    return;
-  }
+  if (!error.empty()) return Fail(p, std::move(error));
   p.w = header.w;
   p.h = header.h;
   p.sized = true;
   if (p.on_demand) p.bytes = std::move(bytes);  // about 10 kB each: kept, decoded when drawn
+}
+
+void SpriteStore::Fail(Picture& p, std::string error) {
+  p.error = std::move(error);
+  p.state = State::failed;
+  faulty_ = true;
 }
 
 void SpriteStore::Worker() {
@@ -216,12 +224,7 @@ void SpriteStore::Work(std::size_t i, double scale) {
     }
   }
   std::lock_guard lock(mutex_);
-  if (!ok) {
-    p.error = read ? "cannot decode picture " + p.path + ": " + why : "cannot read picture " + why.substr(12);
-    p.state = State::failed;
-    faulty_ = true;
-    return;
-  }
+  if (!ok) return Fail(p, read ? DecodeError(p, why) : ReadError(why));
   p.w = px.w;
   p.h = px.h;
   p.sized = true;
@@ -348,9 +351,7 @@ bool SpriteStore::MakeTexture(Picture& p) {
     if (t) SDL_DestroyTexture(t);
     if (!p.on_demand) backlog_ -= p.argb.size() * 4;
     p.argb.clear();
-    p.error = "cannot make a texture for picture " + p.path + ": " + SDL_GetError();
-    p.state = State::failed;
-    faulty_ = true;
+    Fail(p, "cannot make a texture for picture " + p.path + ": " + SDL_GetError());
     return false;
   }
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);

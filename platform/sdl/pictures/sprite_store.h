@@ -114,6 +114,9 @@ class SpriteStore {
     std::vector<StretchedPixels> stretched_ahead;  // stretched by the loader, until their textures exist (mutex_)
   };
 
+  // Marks p broken with `error` (mutex_ held).
+  void Fail(Picture& p, std::string error);
+  static std::string DecodeError(const Picture& p, const std::string& why);
   // The cheap check of p's file (see CheckPng); a broken one is marked failed.
   void Check(Picture& p);
   // Reads and decodes picture i (any thread; mutex_ not held); with `scale`, stretches it too to
