@@ -13,6 +13,7 @@
 #include "platform/sdl/render/straight_blend.h"
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -45,8 +46,18 @@ constexpr int kStretchedMinPixels = 128 * 128;
 constexpr long kStretchedPixelsPerPicture = 1 << 20;
 
 #if VELLARO_PICTURE_THREADS
+// One loader thread per core the process may run on, less the drawing thread's, at most three.
+// The cores counted are those of the process's affinity (taskset, a container's cpuset), not the
+// machine's: on one core three loaders would share it, and the picture the drawing thread waits
+// for would finish only after the other two.
 unsigned WorkerCount() {
-  const unsigned cores = std::thread::hardware_concurrency();
+  unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    cores = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
   return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
 }
 #endif
