@@ -9,6 +9,7 @@
 
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/pictures/asset_index.h"
+#include "platform/sdl/pictures/packed_pixels.h"
 #include "platform/sdl/render/shapes.h"
 #include "platform/sdl/render/straight_blend.h"
 
@@ -44,6 +45,11 @@ constexpr int kStretchedMinPixels = 128 * 128;
 // The stretched copies one picture keeps, in pixels: a pulsing picture's every size, a beat of
 // the exit dialog's links or the round's chosen card.
 constexpr long kStretchedPixelsPerPicture = 1 << 20;
+// Opaque pictures of at least this many pixels (the screens' backgrounds, 600×1080) are packed
+// when first decoded, and their textures go once they have not been drawn for this many frames
+// (a transition announces its screen's background ten frames before it is drawn).
+constexpr std::size_t kPackedMinPixels = 512 * 1024;
+constexpr long kPackedKeepFrames = 30;
 
 #if VELLARO_PICTURE_THREADS
 // One loader thread per core the process may run on, less the drawing thread's, at most three.
@@ -87,6 +93,7 @@ SpriteStore::~SpriteStore() {
 void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& required,
                        const std::vector<std::string>& on_demand, const std::vector<std::string>& first,
                        bool background) {
+  drawing_thread_ = std::this_thread::get_id();
   std::vector<fs::path> files;
   for (auto& [name, path] : IndexAssets(dir, {".png"})) files.push_back(std::move(path));
 
@@ -201,6 +208,7 @@ void SpriteStore::Settle(std::size_t i, std::unique_lock<std::mutex>& lock) {
     lock.lock();
     settled_.notify_all();
   }
+  if (p.state == State::working) p.wanted = true;
   settled_.wait(lock, [&] { return p.state != State::working; });
 }
 
@@ -211,11 +219,20 @@ void SpriteStore::Work(std::size_t i, double scale) {
   std::string why;
   const std::vector<std::uint8_t>* bytes = &p.bytes;  // on-demand: kept since the check
   bool read = true;
-  if (bytes->empty()) {
-    read = ReadFileBytes(p.path, &file, &why);
-    bytes = &file;
+  bool ok = false;
+  bool pack = false;
+  if (!p.packed.empty()) {  // released: its pixels come back from their packed form
+    px.w = p.w, px.h = p.h, px.opaque = p.opaque;
+    ok = UnpackPixels(p.packed, static_cast<std::size_t>(p.w) * p.h, &px.argb);
+    if (!ok) why = "its packed pixels do not unpack";
+  } else {
+    if (bytes->empty()) {
+      read = ReadFileBytes(p.path, &file, &why);
+      bytes = &file;
+    }
+    ok = read && DecodePng(*bytes, &px, &why);
+    pack = ok && std::this_thread::get_id() != drawing_thread_ && Packable(i, px.opaque, px.argb.size());
   }
-  const bool ok = read && DecodePng(*bytes, &px, &why);
   // The copy Draw would stretch at `scale` for a picture centred on a whole pixel (its snapped
   // edges are then the centre plus those of a picture centred on 0); made before the lock is
   // taken. Centred elsewhere, Draw stretches its own size when it first needs it.
@@ -234,6 +251,15 @@ void SpriteStore::Work(std::size_t i, double scale) {
       SDL_FreeSurface(to);
     }
   }
+  // A loader packs a picture before it hands the pixels over, unless the drawing thread waits
+  // for them: then its texture is made first and the ahead loader packs its pixels after.
+  std::vector<std::uint8_t> packed;
+  bool wanted = false;
+  if (pack) {
+    std::lock_guard check(mutex_);
+    wanted = p.wanted;
+  }
+  if (pack && !wanted) packed = PackPixels(px.argb);
   std::lock_guard lock(mutex_);
   if (!ok) return Fail(p, read ? DecodeError(p, why) : ReadError(why));
   p.w = px.w;
@@ -244,6 +270,13 @@ void SpriteStore::Work(std::size_t i, double scale) {
     p.state = State::checked;  // the run is over: nothing more is drawn
     return;
   }
+  if (!packed.empty()) {
+    p.packed = std::move(packed);
+    if (!p.wanted) {
+      p.state = State::checked;  // decoded ahead of its screen: packed until drawn or announced
+      return;
+    }
+  }
   p.argb = std::move(px.argb);
   p.stretched_ahead = std::move(copies);
   p.state = State::decoded;
@@ -251,6 +284,13 @@ void SpriteStore::Work(std::size_t i, double scale) {
     backlog_ += p.argb.size() * 4;
     to_upload_.push_back(i);
   }
+}
+
+bool SpriteStore::Packable(std::size_t i, bool opaque, std::size_t pixels) const {
+  const auto first_end = order_.begin() + static_cast<std::ptrdiff_t>(first_count_);
+  // The first frames' pictures are not: packing them would share the first frames' core.
+  return !pictures_[i].on_demand && opaque && pixels >= kPackedMinPixels &&
+         std::find(order_.begin(), first_end, i) == first_end;
 }
 
 void SpriteStore::Join() {
@@ -266,24 +306,35 @@ void SpriteStore::Ahead(const std::vector<std::string>& names, double scale) {
   for (const auto& name : names) {
     const auto it = by_name_.find(name);
     if (it == by_name_.end()) continue;
-    const Picture& p = pictures_[it->second];
-    if (!p.on_demand || p.texture || p.state == State::failed) continue;
-    if (std::none_of(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == it->second; }))
-      ahead_.emplace_back(it->second, scale);
+    Picture& p = pictures_[it->second];
+    p.announced = true;  // drawn soon: not released meanwhile
+    if (p.state == State::working) p.wanted = true;
+    if ((!p.on_demand && p.packed.empty()) || p.texture || p.state == State::failed) continue;
+    if (std::none_of(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == it->second; })) {
+      // A packed one first: it unpacks in a millisecond or two, and a screen's background is
+      // drawn at its switch, before any other picture announced.
+      if (!p.packed.empty()) {
+        ahead_.emplace(ahead_.begin(), it->second, scale);
+      } else {
+        ahead_.emplace_back(it->second, scale);
+      }
+    }
   }
+  StartAhead();
+}
+
+void SpriteStore::StartAhead() {
 #if VELLARO_PICTURE_THREADS
-  if (ahead_.empty() || ahead_running_ || sliced_) return;
-  if (ahead_thread_.joinable()) {  // done with the last list
-    lock.unlock();
-    ahead_thread_.join();
-    lock.lock();
-  }
+  if ((ahead_.empty() && to_pack_.empty()) || ahead_running_ || sliced_) return;
+  // Done with its last list: it cleared ahead_running_ holding mutex_ and needs it no more.
+  if (ahead_thread_.joinable()) ahead_thread_.join();
   ahead_running_ = true;
   try {
     ahead_thread_ = std::thread([this] { AheadWorker(); });
   } catch (const std::system_error&) {
-    ahead_running_ = false;  // then they are decoded when drawn
+    ahead_running_ = false;  // then they are decoded when drawn, and stay unpacked
     ahead_.clear();
+    to_pack_.clear();
   }
 #endif
 }
@@ -291,7 +342,17 @@ void SpriteStore::Ahead(const std::vector<std::string>& names, double scale) {
 void SpriteStore::AheadWorker() {
   // At the drawing thread's priority: what it decodes is drawn within a few frames.
   std::unique_lock lock(mutex_);
-  while (!stop_ && keep_pixels_ && !ahead_.empty()) {
+  while (!stop_ && keep_pixels_ && (!ahead_.empty() || !to_pack_.empty())) {
+    if (ahead_.empty()) {  // what is drawn soon first, then the pixels to pack
+      auto [i, pixels] = std::move(to_pack_.front());
+      to_pack_.erase(to_pack_.begin());
+      lock.unlock();
+      std::vector<std::uint8_t> packed = PackPixels(pixels);
+      pixels = {};
+      lock.lock();
+      pictures_[i].packed = std::move(packed);
+      continue;
+    }
     const auto [i, scale] = ahead_.front();
     ahead_.erase(ahead_.begin());
     Picture& p = pictures_[i];
@@ -368,9 +429,16 @@ bool SpriteStore::MakeTexture(Picture& p) {
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   p.texture = t;
+  p.last_drawn = frame_;  // a texture just made is kept as if drawn now
+  p.last_shown = drawn_frames_;
   if (!p.on_demand) {
     backlog_ -= p.argb.size() * 4;
     room_.notify_all();
+  }
+  const auto i = static_cast<std::size_t>(&p - pictures_.data());
+  if (p.packed.empty() && !sliced_ && Packable(i, p.opaque, p.argb.size())) {
+    to_pack_.emplace_back(i, std::move(p.argb));
+    StartAhead();
   }
   p.argb.clear();
   p.argb.shrink_to_fit();
@@ -406,6 +474,8 @@ void SpriteStore::DecodeSlice() {
 
 void SpriteStore::NextFrame() {
   ++frame_;
+  if (drew_) ++drawn_frames_;
+  drew_ = false;
   if (!renderer_) return;
   std::lock_guard lock(mutex_);
   if (frame_ > 1 && sliced_) DecodeSlice();
@@ -427,7 +497,7 @@ void SpriteStore::NextFrame() {
   while (!ahead_done_.empty() && spent < kUploadBytesPerFrame) {
     Picture& p = pictures_[ahead_done_.front()];
     if (!p.texture && p.state == State::decoded && MakeTexture(p)) {
-      on_demand_textures_.insert(ahead_done_.front());
+      if (p.on_demand) on_demand_textures_.insert(ahead_done_.front());
       p.last_drawn = frame_;
       spent += static_cast<std::size_t>(p.w) * p.h * 4;
     }
@@ -435,6 +505,7 @@ void SpriteStore::NextFrame() {
     p.stretched_ahead.clear();
     ahead_done_.erase(ahead_done_.begin());
   }
+  ReleasePacked();
   for (auto it = on_demand_textures_.begin(); it != on_demand_textures_.end();) {
     Picture& p = pictures_[*it];
     if (frame_ - p.last_drawn > kOnDemandKeepFrames) {
@@ -448,11 +519,24 @@ void SpriteStore::NextFrame() {
   }
 }
 
+void SpriteStore::ReleasePacked() {
+  // mutex_ held. Not while the loader may still hand the picture over (decoded, no texture yet).
+  for (Picture& p : pictures_) {
+    if (!p.texture || p.packed.empty() || p.announced || drawn_frames_ - p.last_shown <= kPackedKeepFrames) continue;
+    SDL_DestroyTexture(p.texture);
+    p.texture = nullptr;
+    DropStretched(p);
+    p.state = State::checked;
+    ++released_;
+  }
+}
+
 SDL_Texture* SpriteStore::Ready(std::size_t i) {
   Picture& p = pictures_[i];
   if (p.texture || !renderer_) return p.texture;
   std::unique_lock lock(mutex_);
-  if (p.state == State::checked && p.on_demand) p.state = State::pending;  // its texture went: decode again
+  // Its texture went: decoded or unpacked again.
+  if (p.state == State::checked && (p.on_demand || !p.packed.empty())) p.state = State::pending;
   Settle(i, lock);
   if (p.state == State::decoded && MakeTexture(p) && p.on_demand) on_demand_textures_.insert(i);
   return p.texture;
@@ -486,6 +570,9 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
   if (!texture) return;
   Picture& p = pictures_[it->second];
   p.last_drawn = frame_;
+  p.last_shown = drawn_frames_;
+  p.announced = false;
+  drew_ = true;
   const double w = p.w * std::abs(xscale), h = p.h * std::abs(yscale);
   const double left = SnapToPixel(x - w / 2, pixels_per_unit), right = SnapToPixel(x + w / 2, pixels_per_unit);
   const double top = SnapToPixel(y - h / 2, pixels_per_unit), bottom = SnapToPixel(y + h / 2, pixels_per_unit);
@@ -635,7 +722,13 @@ bool SpriteStore::Box(const std::string& name, double x, double y, double xscale
 }
 
 void SpriteStore::Keep(const std::string& name) {
-  if (const auto it = by_name_.find(name); it != by_name_.end()) pictures_[it->second].last_drawn = frame_;
+  if (const auto it = by_name_.find(name); it != by_name_.end()) {
+    Picture& p = pictures_[it->second];
+    p.last_drawn = frame_;
+    p.last_shown = drawn_frames_;
+    p.announced = false;
+    drew_ = true;
+  }
 }
 
 std::optional<ImageSize> SpriteStore::Size(const std::string& name) {
