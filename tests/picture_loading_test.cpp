@@ -112,7 +112,7 @@ TEST(PictureLoadingTest, BackgroundsReleasedComeBackWithTheirPixels) {
     b->Sprite(name, 300, 540, 1, 1, 1);
   };
   // Draws `name` until `released` textures went (the other picture's: packing it takes the
-  // ahead loader a few milliseconds), at least 40 frames. Frames this bare take the store's lock
+  // packer a few milliseconds), at least 40 frames. Frames this bare take the store's lock
   // so often that the loader could wait long for it: they leave it a millisecond meanwhile.
   const auto play_until = [&](const std::string& name, long released) {
     for (int f = 0; f < 40 || (b->pictures_released() < released && f < 5000); ++f) {

@@ -252,7 +252,7 @@ void SpriteStore::Work(std::size_t i, double scale) {
     }
   }
   // A loader packs a picture before it hands the pixels over, unless the drawing thread waits
-  // for them: then its texture is made first and the ahead loader packs its pixels after.
+  // for them: then its texture is made first and the packer packs its pixels after.
   std::vector<std::uint8_t> packed;
   bool wanted = false;
   if (pack) {
@@ -298,6 +298,7 @@ void SpriteStore::Join() {
     if (t.joinable()) t.join();
   workers_.clear();
   if (ahead_thread_.joinable()) ahead_thread_.join();
+  if (packer_thread_.joinable()) packer_thread_.join();
 }
 
 void SpriteStore::Ahead(const std::vector<std::string>& names, double scale) {
@@ -325,34 +326,55 @@ void SpriteStore::Ahead(const std::vector<std::string>& names, double scale) {
 
 void SpriteStore::StartAhead() {
 #if VELLARO_PICTURE_THREADS
-  if ((ahead_.empty() && to_pack_.empty()) || ahead_running_ || sliced_) return;
+  if (ahead_.empty() || ahead_running_ || sliced_) return;
   // Done with its last list: it cleared ahead_running_ holding mutex_ and needs it no more.
   if (ahead_thread_.joinable()) ahead_thread_.join();
   ahead_running_ = true;
   try {
     ahead_thread_ = std::thread([this] { AheadWorker(); });
   } catch (const std::system_error&) {
-    ahead_running_ = false;  // then they are decoded when drawn, and stay unpacked
+    ahead_running_ = false;  // then they are decoded when drawn
     ahead_.clear();
+  }
+#endif
+}
+
+void SpriteStore::StartPacker() {
+#if VELLARO_PICTURE_THREADS
+  if (to_pack_.empty() || packer_running_ || sliced_) return;
+  if (packer_thread_.joinable()) packer_thread_.join();  // as in StartAhead
+  packer_running_ = true;
+  try {
+    packer_thread_ = std::thread([this] { Packer(); });
+  } catch (const std::system_error&) {
+    packer_running_ = false;  // then they stay textures
     to_pack_.clear();
   }
 #endif
 }
 
+void SpriteStore::Packer() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // Below the drawing thread, as the loaders: nothing waits for it but memory.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+  std::unique_lock lock(mutex_);
+  while (!stop_ && keep_pixels_ && !to_pack_.empty()) {
+    auto [i, pixels] = std::move(to_pack_.front());
+    to_pack_.erase(to_pack_.begin());
+    lock.unlock();
+    std::vector<std::uint8_t> packed = PackPixels(pixels);
+    pixels = {};
+    lock.lock();
+    pictures_[i].packed = std::move(packed);
+  }
+  packer_running_ = false;
+}
+
 void SpriteStore::AheadWorker() {
   // At the drawing thread's priority: what it decodes is drawn within a few frames.
   std::unique_lock lock(mutex_);
-  while (!stop_ && keep_pixels_ && (!ahead_.empty() || !to_pack_.empty())) {
-    if (ahead_.empty()) {  // what is drawn soon first, then the pixels to pack
-      auto [i, pixels] = std::move(to_pack_.front());
-      to_pack_.erase(to_pack_.begin());
-      lock.unlock();
-      std::vector<std::uint8_t> packed = PackPixels(pixels);
-      pixels = {};
-      lock.lock();
-      pictures_[i].packed = std::move(packed);
-      continue;
-    }
+  while (!stop_ && keep_pixels_ && !ahead_.empty()) {
     const auto [i, scale] = ahead_.front();
     ahead_.erase(ahead_.begin());
     Picture& p = pictures_[i];
@@ -438,7 +460,7 @@ bool SpriteStore::MakeTexture(Picture& p) {
   const auto i = static_cast<std::size_t>(&p - pictures_.data());
   if (p.packed.empty() && !sliced_ && Packable(i, p.opaque, p.argb.size())) {
     to_pack_.emplace_back(i, std::move(p.argb));
-    StartAhead();
+    StartPacker();
   }
   p.argb.clear();
   p.argb.shrink_to_fit();

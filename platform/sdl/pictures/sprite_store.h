@@ -141,11 +141,13 @@ class SpriteStore {
   // (at least one picture); mutex_ held.
   void MakeTextures(std::size_t budget);
   void Join();
-  // The ahead loader: decodes what Ahead asked for, then packs what to_pack_ holds, until none
-  // is left.
+  // The ahead loader: decodes what Ahead asked for until none is left.
   void AheadWorker();
   // Starts the ahead loader if it has work and is not at it (mutex_ held).
   void StartAhead();
+  // The packer: packs what to_pack_ holds until none is left; StartPacker as StartAhead.
+  void Packer();
+  void StartPacker();
   // Whether picture i, so opaque and with so many pixels, is kept packed when not drawn.
   bool Packable(std::size_t i, bool opaque, std::size_t pixels) const;
   std::optional<std::string> FirstFault();  // mutex_ held
@@ -162,8 +164,10 @@ class SpriteStore {
   std::vector<std::size_t> to_upload_;  // decoded, in the order they were finished
   std::vector<std::pair<std::size_t, double>> ahead_;  // pictures to decode ahead, first first, and their scale
   std::vector<std::size_t> ahead_done_;  // decoded ahead, waiting for their textures
-  // Pixels of pictures whose textures were made before they were packed, for the ahead loader.
+  // Pixels of pictures whose textures were made before they were packed, for the packer.
   std::vector<std::pair<std::size_t, std::vector<std::uint32_t>>> to_pack_;
+  std::thread packer_thread_;
+  bool packer_running_ = false;  // packer_thread_ is at work (mutex_)
   std::thread ahead_thread_;
   bool ahead_running_ = false;          // ahead_thread_ is at work (mutex_)
   std::size_t backlog_ = 0;             // bytes of decoded pixels waiting for their texture
