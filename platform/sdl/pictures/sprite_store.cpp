@@ -55,10 +55,11 @@ constexpr std::size_t kPackedMinPixels = 512 * 1024;
 constexpr long kPackedKeepFrames = 30;
 
 #if VELLARO_PICTURE_THREADS
-// One loader thread per core the process may run on, less the drawing thread's, at most three.
-// The cores counted are those of the process's affinity (taskset, a container's cpuset), not the
-// machine's: on one core three loaders would share it, and the picture the drawing thread waits
-// for would finish only after the other two.
+// One loader thread per core the process may run on, at most three. The cores counted are
+// those of the process's affinity (taskset, a container's cpuset), not the machine's: on one
+// core three loaders would share it, and the picture the drawing thread waits for would finish
+// only after the other two. (They run below the drawing thread, so on three cores three loaders
+// cost its frames nothing; two left more first frames decoding on the drawing thread.)
 unsigned WorkerCount() {
   unsigned cores = std::thread::hardware_concurrency();
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -67,7 +68,7 @@ unsigned WorkerCount() {
   if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
     cores = static_cast<unsigned>(CPU_COUNT(&set));
 #endif
-  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
+  return std::clamp(cores, 1u, 3u);
 }
 #endif
 
@@ -268,7 +269,7 @@ void SpriteStore::Work(std::size_t i, double scale) {
     std::lock_guard check(mutex_);
     wanted = p.wanted;
   }
-  if (pack && !wanted) packed = PackPixels(px.argb);
+  if (pack && !wanted && !stop_) packed = PackPixels(px.argb);  // not once the run is over
   std::lock_guard lock(mutex_);
   if (!ok) return Fail(p, read ? DecodeError(p, why) : ReadError(why));
   p.w = px.w;
