@@ -4,6 +4,8 @@
 // its turn is decoded at once on the drawing thread. Decoded pixels live only until their
 // texture exists. On-demand pictures are checked like the others, then kept as file bytes only
 // and decoded when drawn; their textures go again once they have not been drawn for a while.
+// The screens' backgrounds (large opaque pictures) are kept packed and their textures go the
+// same way; they come back from the packed form, ahead when announced (see kPackedMinPixels).
 #include <SDL.h>
 
 #include <atomic>
