@@ -122,7 +122,7 @@ TEST(Transition, DarkensSwitchesCountsAndClearsFrameByFrame) {
 TEST(Transition, AnnouncesItsTargetsBackgroundTenFramesBeforeTheSwitch) {
   Harness h;
   h.Run(92);
-  const std::vector<std::string> menu_background = {h.rt().screen_background(room_menu)};
+  const std::vector<std::string> menu_background = {h.rt().background(room_menu)};
   ASSERT_FALSE(menu_background[0].empty());
   auto& upcoming = h.fp.canvas.upcoming_pictures;
   EXPECT_EQ(std::count(upcoming.begin(), upcoming.end(), menu_background), 0);
@@ -143,7 +143,7 @@ TEST(Transition, AMadeScreenNamesEveryPictureItsFirstFrameMayDraw) {
   };
   auto& needed = h.fp.canvas.needed;
   ASSERT_EQ(needed.size(), 1u);  // the splash, made before frame 1
-  EXPECT_EQ(needed[0], std::vector<std::string>{h.rt().screen_background(room_portada)});
+  EXPECT_EQ(needed[0], std::vector<std::string>{h.rt().background(room_portada)});
   // Its heart and letters fade in: announced, not needed at once.
   auto& upcoming = h.fp.canvas.upcoming_pictures;
   ASSERT_FALSE(upcoming.empty());
@@ -153,7 +153,7 @@ TEST(Transition, AMadeScreenNamesEveryPictureItsFirstFrameMayDraw) {
   }
   h.ToMenu();
   ASSERT_EQ(needed.size(), 2u);  // the main menu, made at the switch
-  for (const std::string& name : {h.rt().screen_background(room_menu), std::string("btn_volver_salir"),
+  for (const std::string& name : {h.rt().background(room_menu), std::string("btn_volver_salir"),
                                   std::string("boton_menu"), std::string("corazon_arriba")})
     EXPECT_TRUE(has(needed[1], name)) << name;
 }

@@ -15,11 +15,6 @@ constexpr double kTapMove = 20;
 Runtime::Runtime(Platform& platform, ScreenTable screens)
     : platform_(platform), screens_(std::move(screens)) {}
 
-const std::string& Runtime::screen_background(int s) const {
-  static const std::string none;
-  const size_t i = static_cast<size_t>(s);
-  return s >= 0 && i < screens_.backgrounds.size() ? screens_.backgrounds[i] : none;
-}
 
 Runtime::~Runtime() = default;
 
@@ -312,7 +307,7 @@ void Runtime::MakeScreen(int screen) {
   // What the new screen's first frame shows is needed now; a picture still hidden (an object at
   // opacity 0, fading in later) is announced as drawn soon.
   std::vector<std::string> shown, hidden;
-  if (const std::string& bg = screen_background(screen); !bg.empty()) shown.push_back(bg);
+  if (std::string bg = background(screen); !bg.empty()) shown.push_back(std::move(bg));
   for (const auto& o : objects_)
     if (o->live() && o->sprite) (o->visible && o->alpha > 0 ? shown : hidden).push_back(*o->sprite);
   platform_.images.Needed(shown);
