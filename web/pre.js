@@ -11,12 +11,15 @@
   if (query.get('trace') === '1') args.push('--trace', '/trace.jsonl');
   if (query.get('verbose') === '1') args.push('--verbose');
   Module['arguments'] = args;
+  // ?clock=1: the start-up's stages as "startup: NAME=NS …" in the console (docs/PERFORMANCE.md).
+  var clock = query.get('clock') === '1';
 
   // Must match kStorageFolder in platform/sdl/web/web_browser.h.
   var storage = '/vellaro';
   var preRun = Module['preRun'] || [];
   if (typeof preRun === 'function') preRun = [preRun];
   preRun.push(function () {
+    if (clock) ENV['VELLARO_STARTUP_CLOCK'] = '1';
     FS.mkdir(storage);
     FS.mount(IDBFS, {}, storage);
     addRunDependency('vellaro-storage');

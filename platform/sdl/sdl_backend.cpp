@@ -426,6 +426,11 @@ void SdlBackend::EndFrame() {
     for (const auto& [what, ns] : impl_->stamps) line += " " + std::string(what) + "=" + std::to_string(ns);
     std::fprintf(stderr, "%s\n", line.c_str());
   }
+#ifdef __EMSCRIPTEN__
+  // The page opens the fonts in a task of its own after the first frame, long before the first
+  // text (the main menu's); elsewhere the first text opens them.
+  if (impl_->frames_ended == 1) web::Later([text = impl_->text.get()] { text->Open(); });
+#endif
   // Every file's check (not its decoding) is done by then: a few milliseconds of the loader's.
   if (impl_->frames_ended == impl_->options.picture_check_frames) impl_->sprites->WaitChecked();
 #ifndef __EMSCRIPTEN__
@@ -434,6 +439,7 @@ void SdlBackend::EndFrame() {
 }
 
 std::optional<std::string> SdlBackend::PictureFault(bool wait) {
+  if (!impl_->text->fault().empty()) return impl_->text->fault();  // opened at the first text
   return wait ? impl_->sprites->Finish(false) : impl_->sprites->Fault();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -63,8 +64,19 @@ bool IsDeviceId(const std::string& s) {
 
 void RunFrames(std::function<bool(long)> step) {
   g_frames = new Frames{std::move(step)};  // lives as long as the page
-  emscripten_set_main_loop(OnAnimationFrame, 0, 1);
-  __builtin_unreachable();
+  emscripten_set_main_loop(OnAnimationFrame, 0, 0);
+}
+
+namespace {
+void RunLater(void* arg) {
+  std::unique_ptr<std::function<void()>> then(static_cast<std::function<void()>*>(arg));
+  (*then)();
+}
+}  // namespace
+
+void Later(std::function<void()> then) {
+  // A zero delay: a new task, after the page's input and rendering that wait.
+  emscripten_async_call(RunLater, new std::function<void()>(std::move(then)), 0);
 }
 
 int TakeBackPresses() {
