@@ -134,10 +134,13 @@ export async function runLighthouse(puppeteer, executablePath, profile, url) {
   }
 }
 
-// Rewrites docs/PERFORMANCE.md's browser section (from its heading to the end of the file).
+// Rewrites docs/PERFORMANCE.md's browser section, from its heading to the next section's (the
+// sections after it, written by the benchmarks, stay).
 export function writePerformance(file, text) {
   const doc = fs.readFileSync(file, 'utf8');
   const start = doc.search(/^## (Download size of the browser build|The browser build)$/m);
   expect(start >= 0, `${file} has no browser section`);
-  fs.writeFileSync(file, doc.slice(0, start) + text);
+  const next = doc.slice(start + 3).search(/^## /m);
+  const rest = next < 0 ? '' : doc.slice(start + 3 + next);
+  fs.writeFileSync(file, doc.slice(0, start) + text.replace(/\n*$/, '\n\n') + rest);
 }
