@@ -65,10 +65,10 @@ def stage_rows(stamps):
 STAGE_NAMES = {  # what each stamp of the app ends
     "create": "process start, libraries, command line, content files, trace and log",
     "pictures": "pictures listed, loader threads started",
-    "fonts": "fonts checked (opened by the first text), the sound checked",
+    "fonts": "the fonts (checked; before the fonts waited for the first text, also opened), the sound checked",
     "renderer": "offscreen target or window, and the renderer",
     "splash": "pictures handed to the renderer (headless: waiting for the splash's picture)",
-    "created": "text runs and the rest of the backend (the sound player: after frame 1)",
+    "created": "text runs and the rest of the backend (before the player waited for frame 1: the sound player)",
     "begin": "app start (the splash's objects)",
     "drawn": "frame 1 drawn",
     "first_frame": "frame 1 presented",
