@@ -9,13 +9,12 @@ docs/PERFORMANCE.md and, with --out, the figures as frames.json for bench/goals.
 Usage: /usr/bin/python3 bench/report.py LAUNCHER [BEFORE_APP] AFTER_APP [--runs N] [--out DIR]
   e.g. /usr/bin/python3 bench/report.py build-rel/launcher /tmp/before/vellaro build-rel/vellaro
 """
-import argparse
-import json
 import os
 import statistics
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import builds  # noqa: E402
 import frame_times as ft  # noqa: E402
 from doc_section import replace_section  # noqa: E402
 
@@ -223,20 +222,10 @@ def memory_section(res, names):
 
 
 def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("launcher")
-    p.add_argument("apps", nargs="+")
-    p.add_argument("--runs", type=int, default=5)
-    p.add_argument("--out")
-    a = p.parse_args()
-    if len(a.apps) > 2:
-        p.error("one or two apps")
-    names = ["before", "after"] if len(a.apps) == 2 else ["now"]
-    apps = dict(zip(names, (os.path.abspath(x) for x in a.apps)))
+    a = builds.parse("launcher", runs=5)
+    names, apps = a.names, a.builds
     res = measure(os.path.abspath(a.launcher), apps, a.runs)
-    if a.out:
-        os.makedirs(a.out, exist_ok=True)
-        json.dump(dict(builds=names, runs=a.runs, sessions=res), open(os.path.join(a.out, "frames.json"), "w"))
+    builds.write_json(a, "frames.json", sessions=res)
     for title, lines in (("## Frames", frames_section(res, names, a.runs)), ("## Memory", memory_section(res, names)),
                          ("## Frames per visit", visits_section(res, names))):
         replace_section(title, lines)

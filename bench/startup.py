@@ -11,8 +11,6 @@ the end of the first frame, which the app writes with VELLARO_STARTUP_CLOCK set 
 always); the whole run is from fork to the end of wait4; peak memory is the child's ru_maxrss.
 Writes the "Start-up" section of docs/PERFORMANCE.md and, with --out, startup.json.
 """
-import argparse
-import json
 import os
 import shutil
 import statistics
@@ -22,6 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import builds  # noqa: E402
 import frame_times as ft  # noqa: E402
 from doc_section import replace_section  # noqa: E402
 
@@ -76,14 +75,8 @@ STAGE_NAMES = {  # what each stamp of the app ends
 
 
 def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("build")
-    p.add_argument("apps", nargs="+")
-    p.add_argument("--runs", type=int, default=21)
-    p.add_argument("--out")
-    a = p.parse_args()
-    names = ["before", "after"] if len(a.apps) == 2 else ["now"]
-    apps = dict(zip(names, (os.path.abspath(x) for x in a.apps)))
+    a = builds.parse("build", runs=21)
+    names, apps = a.names, a.builds
     build = os.path.abspath(a.build)
     launcher = os.path.join(build, "launcher")
     store = tempfile.mkdtemp(prefix="vellaro-startup-")
@@ -114,10 +107,7 @@ def main():
             xvfb.wait()
     shutil.rmtree(store, ignore_errors=True)
 
-    if a.out:
-        os.makedirs(a.out, exist_ok=True)
-        json.dump(dict(builds=names, runs=a.runs, headless=res, window=window),
-                  open(os.path.join(a.out, "startup.json"), "w"))
+    builds.write_json(a, "startup.json", headless=res, window=window)
 
     lines = [
         "## Start-up",

@@ -5,8 +5,6 @@ Writes the "Store pictures" section of docs/PERFORMANCE.md and, with --out, shot
 
 Usage: /usr/bin/python3 bench/store_shots.py LAUNCHER [BEFORE_APP] AFTER_APP [--runs N] [--out DIR]
 """
-import argparse
-import json
 import os
 import shutil
 import statistics
@@ -14,6 +12,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import builds  # noqa: E402
 import frame_times as ft  # noqa: E402
 from doc_section import replace_section  # noqa: E402
 
@@ -21,14 +20,8 @@ CORES = "1-3"
 
 
 def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("launcher")
-    p.add_argument("apps", nargs="+")
-    p.add_argument("--runs", type=int, default=1)
-    p.add_argument("--out")
-    a = p.parse_args()
-    names = ["before", "after"] if len(a.apps) == 2 else ["now"]
-    apps = dict(zip(names, (os.path.abspath(x) for x in a.apps)))
+    a = builds.parse("launcher", runs=1)
+    names, apps = a.names, a.builds
     got = {n: [] for n in names}
     for _ in range(a.runs):
         for n, app in apps.items():
@@ -42,9 +35,7 @@ def main():
             got[n].append((ms / 1000.0, peak, pictures))
     res = {n: dict(seconds=statistics.median(r[0] for r in rs), peak_mb=statistics.median(r[1] for r in rs),
                    pictures=rs[0][2]) for n, rs in got.items()}
-    if a.out:
-        os.makedirs(a.out, exist_ok=True)
-        json.dump(dict(builds=names, runs=a.runs, shots=res), open(os.path.join(a.out, "shots.json"), "w"))
+    builds.write_json(a, "shots.json", shots=res)
     lines = ["## Store pictures", "",
              "`vellaro --store-shots DIR` (six languages, every screen at 1080 x 1944 and a contact sheet",
              "per language), Release, through the static launcher pinned to cores %s, %d run%s per build" % (

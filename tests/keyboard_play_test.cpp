@@ -9,14 +9,7 @@ namespace vellaro::cli {
 namespace {
 
 AccessItem Item(const std::string& role, const std::string& name, double x, double y, double w, double h) {
-  AccessItem it;
-  it.role = role;
-  it.name = name;
-  it.x = x;
-  it.y = y;
-  it.w = w;
-  it.h = h;
-  return it;
+  return AccessItem{.role = role, .name = name, .x = x, .y = y, .w = w, .h = h};
 }
 
 AccessItem Control(const std::string& name, double x, double y, int key = 0) {

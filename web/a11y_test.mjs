@@ -3,7 +3,9 @@
 // full tree, pressed through their accessibility nodes, the result read from the tree), and by
 // keyboard alone (Tab, Enter, Escape, the digits, the focus ring where the control is), each in
 // two languages; axe-core on every screen; the page's "Start again" reached by keyboard; a
-// two-finger pinch zooms the page and taps nothing, while one finger still plays.
+// two-finger pinch zooms the page and taps nothing, while one finger still plays. The page is read
+// through CDP's Runtime.evaluate without userGesture (phone_steps.mjs's evaluate), so no road is
+// helped by a script's gesture: only the keys, touches and accessibility actions act.
 //
 // usage: node a11y_test.mjs --site DIR [--out DIR] [--chromium PATH]
 import {execFileSync} from 'node:child_process';
@@ -13,7 +15,7 @@ import path from 'node:path';
 
 import puppeteer from 'puppeteer-core';
 
-import {expect, sleep} from './phone_steps.mjs';
+import {evaluate, expect, sleep, waitUntil} from './phone_steps.mjs';
 import {serve} from './serve.mjs';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
@@ -111,18 +113,19 @@ async function openPage(browser, base, lang, viewport = {width: 390, height: 844
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await page.goto(`${base}?lang=${lang}&seed=7&worker=0&trace=1`, {waitUntil: 'load'});
-  await page.waitForFunction(() => (window.Module?.vellaroFrame | 0) > 0, {timeout: 60000});
   const cdp = await page.createCDPSession();
+  await waitUntil(cdp, '(window.Module?.vellaroFrame | 0) > 0', 60000);
   await cdp.send('Accessibility.enable');
-  return {context, page, tree: new Tree(page, cdp), errors};
+  const read = (what, ...args) => evaluate(cdp, what, ...args);
+  return {context, page, tree: new Tree(page, cdp), read, errors};
 }
 
 // axe-core over the page as it stands; every violation fails.
 const axeReports = [];
-async function axe(page, screen) {
-  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({path: AXE});
-  const result = await page.evaluate(() => window.axe.run(document, {resultTypes: ['violations']}));
-  const found = result.violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join('; ')})`);
+async function axe(read, screen) {
+  if (!(await read(() => Boolean(window.axe)))) await read(`${fs.readFileSync(AXE, 'utf8')}\n;Boolean(window.axe)`);
+  const found = await read(async () => (await window.axe.run(document, {resultTypes: ['violations']})).violations.map(
+    (v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join('; ')})`));
   axeReports.push(`${screen}: ${found.length ? found.join(', ') : 'no violation'}`);
   expect(found.length === 0, `axe on ${screen}: ${found.join(', ')}`);
 }
@@ -149,32 +152,32 @@ const weight = (t, r, button) => ROUNDS[`test${t}`][String(r)][button - 1][1];
 
 // A whole test through the accessibility tree alone; axe on every screen on the way.
 async function treeRoad(browser, base, lang, test, button, out, log) {
-  const {context, page, tree, errors} = await openPage(browser, base, lang);
+  const {context, page, tree, read, errors} = await openPage(browser, base, lang);
   // The splash is over before a slow page has loaded: read where it is still there.
-  if (await tree.find('img', 'Vellaro')) await axe(page, `${lang} splash`);
+  if (await tree.find('img', 'Vellaro')) await axe(read, `${lang} splash`);
   const cont = words(ACCESS, 'continue', lang);
   await tree.waitFor('button', cont, 30000);
-  await axe(page, `${lang} main menu`);
+  await axe(read, `${lang} main menu`);
   // The options overlay, then closed again by its back key.
   await tree.press(await tree.waitFor('button', words(ACCESS, 'options', lang)));
   await tree.waitFor('button', words(UI, 'txt_share_app', lang));
-  await axe(page, `${lang} options overlay`);
+  await axe(read, `${lang} options overlay`);
   await page.keyboard.press('Escape');
   await tree.waitFor('button', cont);
   // The exit dialog, opened by the back arrow and closed by it.
   await tree.pressUntil('button', words(ACCESS, 'back', lang), tree.has('button', words(UI, 'txt_exit', lang)), 'the exit dialog');
   await tree.waitFor('link', words(ACCESS, 'app_link1', lang));
-  await axe(page, `${lang} exit dialog`);
+  await axe(read, `${lang} exit dialog`);
   await tree.pressUntil('button', words(ACCESS, 'back', lang), tree.has('button', cont), 'the main menu');
 
   const selectTest = words(UI, 'txt_select_test', lang);
   await tree.pressUntil('button', cont, tree.has('heading', selectTest), 'the test selection');
-  await axe(page, `${lang} test selection`);
+  await axe(read, `${lang} test selection`);
   const title = words(UI, `txt_test_title${test}`, lang);
   const start = words(ACCESS, 'start_test', lang);
   await tree.pressUntil('button', words(UI, `txt_menu_test${test}`, lang), tree.has('button', start), 'the instructions');
   await tree.waitFor('heading', title);
-  await axe(page, `${lang} instructions`);
+  await axe(read, `${lang} instructions`);
   await tree.pressUntil('button', start, tree.has('StaticText', '1/10'), 'round 1');
   let total = 0;
   for (let r = 1; r <= 10; ++r) {
@@ -182,18 +185,21 @@ async function treeRoad(browser, base, lang, test, button, out, log) {
     const question = readable(toml(`tests_${lang}.toml`)[`test${test}`].questions[r - 1]);
     await tree.waitFor('StaticText', question);
     // The new round was announced politely: its title and its question.
-    const said = await page.$eval('#a11y-news', (e) => `${e.getAttribute('aria-live')}: ${e.textContent}`);
+    const said = await read(() => {
+      const e = document.getElementById('a11y-news');
+      return `${e.getAttribute('aria-live')}: ${e.textContent}`;
+    });
     const headline = `${title}${/[.?!:]$/.test(title) ? '' : '.'} ${question}`;
     expect(said === `polite: ${headline}`, `round ${r} was announced as "${said}", not "${headline}"`);
     const pictures = (await tree.nodes()).filter((n) => n.role === 'button' && n.keys);
     expect(pictures.length === 4, `round ${r}: ${pictures.length} picture buttons, not 4`);
-    if (r === 1) await axe(page, `${lang} round`);
+    if (r === 1) await axe(read, `${lang} round`);
     const next = r < 10 ? tree.has('StaticText', `${r + 1}/10`) : tree.has('button', words(ACCESS, 'other_test', lang));
     await tree.pressUntil('button', pictures[button - 1].name, next, `the round after ${r}`);
     total += weight(test, r, button);
   }
   const heard = await readResult(tree, lang, test, total);
-  await axe(page, `${lang} result`);
+  await axe(read, `${lang} result`);
   log(`${lang}: test ${test} through the tree, button ${button} every round: ${total} points, "${heard}"`);
   await tree.pressUntil('button', words(ACCESS, 'other_test', lang), tree.has('heading', selectTest), 'the test selection');
   expect(errors.length === 0, `console errors: ${errors.join(' | ')}`);
@@ -201,9 +207,9 @@ async function treeRoad(browser, base, lang, test, button, out, log) {
 }
 
 // Tab until the focused control is named `name`; false when the screen has no such control.
-async function tabTo(page, name) {
+async function tabTo(page, read, name) {
   for (let i = 0; i < 16; ++i) {
-    const [focused, there] = await page.evaluate((name) => [document.activeElement?.textContent || '',
+    const [focused, there] = await read((name) => [document.activeElement?.textContent || '',
       [...document.querySelectorAll('#a11y button, #a11y a')].some((e) => e.textContent === name)], name);
     if (focused === name) return true;
     if (!there) return false;
@@ -225,8 +231,8 @@ async function until(act, done, what) {
 }
 
 // The focus ring shows where the control lies on the canvas.
-async function ringOnControl(page, out, file) {
-  const ring = await page.evaluate(() => {
+async function ringOnControl(page, read, out, file) {
+  const ring = await read(() => {
     const el = document.activeElement;
     const s = getComputedStyle(el);
     const r = el.getBoundingClientRect(), c = document.getElementById('canvas').getBoundingClientRect();
@@ -240,19 +246,19 @@ async function ringOnControl(page, out, file) {
 
 // A whole test by keyboard alone, Escape on the way; then Exit and the page's "Start again".
 async function keyboardRoad(browser, base, lang, test, digit, out, log) {
-  const {context, page, tree, errors} = await openPage(browser, base, lang);
+  const {context, page, tree, read, errors} = await openPage(browser, base, lang);
   const cont = words(ACCESS, 'continue', lang);
   await tree.waitFor('button', cont, 30000);
   const tabEnter = (name, key = 'Enter') => async () => {
-    if (await tabTo(page, name)) await page.keyboard.press(key);
+    if (await tabTo(page, read, name)) await page.keyboard.press(key);
   };
   const selectTest = words(UI, 'txt_select_test', lang);
   await until(tabEnter(cont), tree.has('heading', selectTest), 'the test selection by Enter');
   const testName = words(UI, `txt_menu_test${test}`, lang);
   const start = words(ACCESS, 'start_test', lang);
   await until(async () => {
-    if (!(await tabTo(page, testName))) return;
-    const ring = await ringOnControl(page, out, `keyboard_${lang}_focus_ring.png`);
+    if (!(await tabTo(page, read, testName))) return;
+    const ring = await ringOnControl(page, read, out, `keyboard_${lang}_focus_ring.png`);
     expect(Math.abs(ring.y + ring.h / 2 - (330 + 170 * (test - 1))) < 2, `the ring is not on test ${test}'s button (y ${ring.y})`);
     await page.keyboard.press('Enter');
   }, tree.has('button', start), 'the instructions by Enter');
@@ -275,14 +281,14 @@ async function keyboardRoad(browser, base, lang, test, digit, out, log) {
   await until(() => page.keyboard.press('Escape'), tree.has('button', cont), 'the main menu by Escape');
   const exit = words(UI, 'txt_exit', lang);
   await until(() => page.keyboard.press('Escape'), tree.has('button', exit), 'the exit dialog by Escape');
-  const ended = () => page.evaluate(() => getComputedStyle(document.getElementById('ended')).display !== 'none');
+  const ended = () => read(() => getComputedStyle(document.getElementById('ended')).display !== 'none');
   await until(tabEnter(exit), ended, 'the ended page by Enter on Exit');
   await page.keyboard.press('Tab');
-  const focused = await page.evaluate(() => document.activeElement?.id);
+  const focused = await read(() => document.activeElement?.id);
   expect(focused === 'again', `Tab on the ended page focuses "${focused}", not "Start again"`);
-  await axe(page, `${lang} after Exit`);
+  await axe(read, `${lang} after Exit`);
   // The page's own words follow the browser's text size.
-  const size = () => page.$eval('#again', (e) => parseFloat(getComputedStyle(e).fontSize));
+  const size = () => read(() => parseFloat(getComputedStyle(document.getElementById('again')).fontSize));
   const normal = await size();
   await tree.cdp.send('Page.setFontSizes', {fontSizes: {standard: 32}});
   const large = await size();
@@ -294,17 +300,17 @@ async function keyboardRoad(browser, base, lang, test, digit, out, log) {
 
 // A two-finger pinch on a test button zooms the page and presses nothing; one finger still taps.
 async function pinchRoad(browser, base, log) {
-  const {context, page, tree, errors} = await openPage(browser, base, 'en',
+  const {context, page, tree, read, errors} = await openPage(browser, base, 'en',
                                                        {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
   const selectTest = words(UI, 'txt_select_test', 'en');
   await tree.waitFor('button', words(ACCESS, 'continue', 'en'), 30000);
   await tree.pressUntil('button', words(ACCESS, 'continue', 'en'), tree.has('heading', selectTest), 'the test selection');
   await sleep(500);
-  const at = await page.evaluate(() => {
+  const at = await read(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return {x: r.left + r.width * 300 / 600, y: r.top + r.height * 500 / 1080};
   });
-  const switches = async () => (await page.evaluate(() => {
+  const switches = async () => (await read(() => {
     try { return window.Module.FS.readFile('/trace.jsonl', {encoding: 'utf8'}); } catch { return ''; }
   })).split('\n').filter((l) => l.includes('"switch":"room_instrucciones"')).length;
   const before = await switches();
@@ -320,7 +326,7 @@ async function pinchRoad(browser, base, log) {
   }
   await touch('touchEnd', []);
   await sleep(1500);
-  const scale = await page.evaluate(() => window.visualViewport.scale);
+  const scale = await read(() => window.visualViewport.scale);
   const after = await switches();
   log(`a pinch on "${words(UI, 'txt_menu_test2', 'en')}": the page zoomed to ${scale.toFixed(2)}×, ${after - before} switches to the instructions`);
   expect(scale > 1.1, `the pinch did not zoom the page (scale ${scale})`);
@@ -332,7 +338,7 @@ async function pinchRoad(browser, base, log) {
   const fresh = await openPage(browser, base, 'en', {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
   await fresh.tree.waitFor('button', words(ACCESS, 'continue', 'en'), 30000);
   const tapAt = async (x, y) => {
-    const r = await fresh.page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
+    const r = await fresh.read(() => { const b = document.getElementById('canvas').getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
     await fresh.page.touchscreen.tap(r[0] + r[2] * x / 600, r[1] + r[3] * y / 1080);
   };
   await until(() => tapAt(300, 700), fresh.tree.has('heading', selectTest), 'the test selection by a touch');

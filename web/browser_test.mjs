@@ -88,31 +88,15 @@ class App {
     this.log = log;
   }
 
-  // The page is read and waited on through CDP's Runtime.evaluate without userGesture: puppeteer's
-  // own evaluate counts as a user gesture, which would hide what the page does without one.
+  // The page is read and waited on without a user gesture (phone_steps.mjs's evaluate).
   async attach() {
     this.cdp = await this.page.createCDPSession();
     return this;
   }
 
-  async js(expression) {
-    const r = await this.cdp.send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});
-    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
-    return r.result.value;
-  }
+  js(expression) { return phone.evaluate(this.cdp, expression); }
 
-  async until(expression, timeout = 30000) {
-    const end = Date.now() + timeout;
-    for (;;) {
-      try {
-        if (await this.js(expression)) return;
-      } catch {
-        // a navigation is on its way: the next try reads the new document
-      }
-      if (Date.now() > end) throw new Error(`timed out waiting for ${expression}`);
-      await phone.sleep(100);
-    }
-  }
+  until(expression, timeout = 30000) { return phone.waitUntil(this.cdp, expression, timeout); }
 
   async open(url) {
     await this.page.goto(url, {waitUntil: 'load'});
@@ -609,7 +593,7 @@ async function measure(browser, base, server, o, log) {
     const url = files[name].url;
     return `| \`${name}\` | ${site(url).toLocaleString('en')} | ${site(url + '.gz').toLocaleString('en')} | ${site(url + '.br').toLocaleString('en')} |`;
   };
-  phone.writePerformance(path.join(o.root, 'docs/PERFORMANCE.md'), `## The browser build
+  const written = phone.writePerformance(path.join(o.root, 'docs/PERFORMANCE.md'), `## The browser build
 
 Measured in one run of \`bash web/test.sh\` (${new Date().toISOString().slice(0, 10)}, Debian's Chromium headless with
 software WebGL, the page on a loopback server that sends the \`.br\` copies; emscripten 3.1.6, \`-Oz\`).
@@ -657,7 +641,7 @@ The pictures in the page's copy of the assets are made smaller at build time
 mean difference per channel of its premultiplied pixels from the committed picture stays at most 1.0
 (of 255), then recompressed by zopflipng; the committed pictures are untouched.
 `);
-  log('docs/PERFORMANCE.md: browser section written');
+  log(written);
 }
 
 async function main() {

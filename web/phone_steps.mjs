@@ -1,6 +1,7 @@
 // The browser test's steps for the page as a phone app: a touch that never sticks, installable,
 // offline after one visit, a new build taken on the next start, the page's words, the download,
-// the first frame against the floor page, and Lighthouse. Used by browser_test.mjs.
+// the first frame against the floor page, and Lighthouse. Used by browser_test.mjs; the page's
+// reads (`evaluate`, `waitUntil`) by a11y_test.mjs too.
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -17,6 +18,31 @@ export function expect(cond, what) {
 }
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The page is read and waited on through CDP's Runtime.evaluate without userGesture: puppeteer's
+// own evaluate counts as a user gesture, which would hide what the page does without one.
+// `what` is an expression, or a function called in the page with `args` (sent as JSON).
+export async function evaluate(cdp, what, ...args) {
+  const expression = typeof what === 'function' ? `(${what})(...${JSON.stringify(args)})` : what;
+  const r = await cdp.send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});
+  if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+  return r.result.value;
+}
+
+// Waits until `what` (as for evaluate) holds; a read that fails (a navigation on its way) is tried
+// again on the next document.
+export async function waitUntil(cdp, what, timeout = 30000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    try {
+      if (await evaluate(cdp, what)) return;
+    } catch {
+      // a navigation is on its way: the next try reads the new document
+    }
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
 
 // A touch point in CSS pixels for (x, y) in GUI units, on the app's page (browser_test.mjs's App).
 export async function touchPoint(app, x, y) {
@@ -90,7 +116,7 @@ export async function firstFrameWithWorker(browser, url, runs = 3) {
   await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
   await page.goto(url, {waitUntil: 'load'});
   const cdp = await page.createCDPSession();
-  const ask = async (expression) => (await cdp.send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true})).result.value;
+  const ask = (expression) => evaluate(cdp, expression);
   await ask(`navigator.serviceWorker.ready.then(() => true)`);
   const times = [];
   for (let i = 0; i < runs; ++i) {
@@ -134,13 +160,18 @@ export async function runLighthouse(puppeteer, executablePath, profile, url) {
   }
 }
 
-// Rewrites docs/PERFORMANCE.md's browser section, from its heading to the next section's (the
-// sections after it, written by the benchmarks, stay).
+// Prints docs/PERFORMANCE.md's browser section (`text`, starting with its heading) and, only when
+// VELLARO_WRITE_PERFORMANCE=1, puts it in place of the one there (up to the next "## " heading):
+// a test run leaves the checkout as it was. Returns what was done, for the log.
 export function writePerformance(file, text) {
+  console.log(text);
+  if (process.env.VELLARO_WRITE_PERFORMANCE !== '1')
+    return `${path.basename(file)}: browser section printed above, not written (VELLARO_WRITE_PERFORMANCE=1 writes it)`;
   const doc = fs.readFileSync(file, 'utf8');
-  const start = doc.search(/^## (Download size of the browser build|The browser build)$/m);
+  const start = doc.search(/^## The browser build$/m);
   expect(start >= 0, `${file} has no browser section`);
-  const next = doc.slice(start + 3).search(/^## /m);
-  const rest = next < 0 ? '' : doc.slice(start + 3 + next);
-  fs.writeFileSync(file, doc.slice(0, start) + text.replace(/\n*$/, '\n\n') + rest);
+  const next = doc.slice(start + 1).search(/^## /m);
+  const rest = next >= 0 ? `\n${doc.slice(start + 1 + next)}` : '';
+  fs.writeFileSync(file, doc.slice(0, start) + text.replace(/\n*$/, '\n') + rest);
+  return `${path.basename(file)}: browser section written`;
 }
