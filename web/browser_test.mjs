@@ -622,15 +622,25 @@ Lighthouse's own figures for the median run (simulated mid-range phone on a thro
 first contentful paint ${lh.figures.fcp}, largest contentful paint ${lh.figures.lcp}, total blocking
 time ${lh.figures.tbt}, speed index ${lh.figures.si}.
 
-What holds the goals this build misses. The start-up is one task: once the code is compiled, the
-app's \`main\` reads the content and the texts, opens the fonts, checks every picture, decodes the
-sound twice (checked, then loaded into the player) and makes the splash before its first frame, and
-frame 2 decodes the splash's pictures with libpng in wasm on the page's one thread (a CPU profile of
-a load at 1× puts about 120 ms of the start-up task in making the WebGL context and its extensions,
-which the test's software WebGL makes slow); at 4× CPU those two are the longest tasks (${sessions[4].longest.toFixed(0)} ms) and most of Lighthouse's blocking time, and they put the
-first frame at ${(frame / floor).toFixed(2)}× the floor page. Meeting the goals needs the start-up cut into slices between
-frames with only the splash's pictures before the first, and the pictures decoded by the browser
-off the page's thread (createImageBitmap in a worker) and uploaded between frames; neither is done.
+What holds the goals this build misses. The start-up runs in steps, each a task of its own: the
+command line and outside files, the content, the platform (the picture index, the font and sound
+checks, the window and its WebGL renderer), then the app and its frames; the sound player (the
+audio device and the decoded sound) and then the fonts are made in tasks of their own after the
+first frame, long before the splash's sound and the first text. The page makes the canvas's WebGL
+context while the code and the data download (about 170 ms at 1× in this Chromium's software
+WebGL): from the loopback server here the download is quicker than that, so it only moves the work,
+while on a phone's network it takes it off the first frame's path. The platform's step is the
+longest start-up task left (about 280 ms at 4×, of it about 180 ms in SDL's renderer compiling its
+shaders and sizing the canvas's buffer); then frame 2 decodes the splash's pictures with libpng in
+wasm and frames 11 to 15 decode the next ones between frames (70 to 80 ms each at 4×), and the main
+menu's first two frames shape and rasterise its first texts (about 95 ms each at 4×). At 4× CPU
+those are the longest tasks (${sessions[4].longest.toFixed(0)} ms) and most of Lighthouse's blocking
+time. SDL's software renderer drawing into a 2D canvas was measured against WebGL on this page:
+its set-up takes 15 ms instead of about 200 ms at 1×, but every frame is then drawn by the CPU at
+the canvas's size: at the CSS size (390 × 702, a third of the phone's pixels each way, the picture
+shown blurred threefold) its steady frames already took 10 to 20 ms at 4×, and at the phone's 1170 × 2106 pixels
+it would draw nine times as many each frame; WebGL stays, one task of set-up against every frame's
+cost.
 The download misses its goal by ${Math.max(0, sent.total / 1e6 - 2).toFixed(2)} MB: the data file (pictures and fonts) is
 most of it, the 166 option pictures alone about 0.8 MB. Lighthouse 12.2.3 cannot name the largest
 contentful paint's element against this Chromium (its audit fails on the trace), and some runs end
