@@ -105,22 +105,20 @@ int Stopped(const RunStop& stop) {
   return stop.code;
 }
 
-// The start-up's steps after the command line, in order; each returns 0 to go on. A stop
+// The start-up's steps after the command line, in order; each throws RunStop to stop. A stop
 // signal during start-up is kept and acted on before frame 1, once the trace holds frame 0;
 // start-up itself is bounded (pictures checked, not decoded; sounds refused by their length
 // before decoding), so that is a few tens of milliseconds at most.
-int ReadInputs(Session& s) {
+void ReadInputs(Session& s) {
   s.inputs = std::make_unique<RunInputs>(ReadRunInputs(s.options, s.assets));
-  return 0;
 }
 
-int ReadContent(Session& s) {
+void ReadContent(Session& s) {
   s.data = LoadAppData(s.assets);
   s.page = LoadPageTexts(s.assets);
-  return 0;
 }
 
-int OpenPlatform(Session& s) {
+void OpenPlatform(Session& s) {
   sim::AdsSettings ads = s.inputs->ads;
 #ifdef __EMSCRIPTEN__
   // The page's own ads service serves nothing; the simulated one only when asked (?ads=sim).
@@ -129,7 +127,6 @@ int OpenPlatform(Session& s) {
   s.platform = std::make_unique<RunPlatform>(s.options, s.assets, ads);
   s.platform->phone().SetCopiedNotice(
       [texts = s.page.get()](const std::string& code) { return texts->text("copied", language_for(code)); });
-  return 0;
 }
 
 void StartApp(Session& s) {
@@ -140,12 +137,14 @@ void StartApp(Session& s) {
   if (auto times = s.platform->TakeFrameTimes()) s.loop->TimeFrames(std::move(times));
 }
 
-using Step = int (*)(Session&);
+using Step = void (*)(Session&);
 constexpr Step kSteps[] = {ReadInputs, ReadContent, OpenPlatform};
 
+// 0 to go on, else the run's exit code.
 int RunStep(Step step, Session& s) {
   try {
-    return step(s);
+    step(s);
+    return 0;
   } catch (const RunStop& stop) {
     return Stopped(stop);
   }

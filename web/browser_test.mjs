@@ -626,12 +626,12 @@ What holds the goals this build misses. The start-up runs in steps, each a task 
 command line and outside files, the content, the platform (the picture index, the font and sound
 checks, the window and its WebGL renderer), then the app and its frames; the sound player (the
 audio device and the decoded sound) and then the fonts are made in tasks of their own after the
-first frame, long before the splash's sound and the first text. The page makes the canvas's WebGL
-context while the code and the data download (about 170 ms at 1× in this Chromium's software
-WebGL): from the loopback server here the download is quicker than that, so it only moves the work,
-while on a phone's network it takes it off the first frame's path. The platform's step is the
-longest start-up task left (about 280 ms at 4×, of it about 180 ms in SDL's renderer compiling its
-shaders and sizing the canvas's buffer); then frame 2 decodes the splash's pictures with libpng in
+first frame, long before the splash's sound and the first text. Making the canvas's WebGL context
+early, while the code and the data download, was tried and dropped: from the loopback server the
+download is quicker than the context (170 to 350 ms here), so the code's start waited behind it and
+resizing the made context's buffer cost more again (first frame 763 ms against 419 ms cold). The
+platform's step is the longest start-up task left (about 320 ms at 4×, of it about 230 ms making the
+WebGL context and SDL's renderer, which compiles its shaders); then frame 2 decodes the splash's pictures with libpng in
 wasm and frames 11 to 15 decode the next ones between frames (70 to 80 ms each at 4×), and the main
 menu's first two frames shape and rasterise its first texts (about 95 ms each at 4×). At 4× CPU
 those are the longest tasks (${sessions[4].longest.toFixed(0)} ms) and most of Lighthouse's blocking

@@ -174,22 +174,11 @@
     try { localStorage.setItem(HINT_SEEN, '1'); } catch (e) { /* private browsing: shown again next time */ }
   };
 
-  // The canvas's WebGL context, made while the code and the data are still on their way: making
-  // one is most of a start-up's cost where WebGL is drawn in software (about 170 ms). The app's
-  // renderer later asks for the same context, with these attributes, and is handed this one.
-  function prepareCanvas() {
-    if (Module.ctx || failed) return;  // the app has made it already
-    Module.canvas.getContext('webgl', {alpha: false, depth: true, stencil: false, antialias: false});
-  }
-
   // The app's script; its download counts for the bar once it runs.
   function startApp() {
     var script = document.createElement('script');
     script.src = PAGE_FILES['vellaro.js'].url;
-    script.onload = function () {
-      progress('vellaro.js', size('vellaro.js'));
-      setTimeout(prepareCanvas, 0);
-    };
+    script.onload = function () { progress('vellaro.js', size('vellaro.js')); };
     script.onerror = function () { fail(PAGE_FILES['vellaro.js'].url + ': could not be loaded'); };
     document.body.appendChild(script);
   }
