@@ -51,14 +51,6 @@ void CheckAssetsDir(const std::string& assets) {
     throw RunStop{3, "assets folder " + assets + ": " + (fs::exists(assets, ec) ? "is not a folder" : "does not exist")};
 }
 
-std::unique_ptr<AppData> LoadAppData(const std::string& assets) {
-  try {
-    return AppData::Load(assets);
-  } catch (const ContentError& e) {
-    throw RunStop{3, e.what()};
-  }
-}
-
 // The page's texts: the app shows one of them, the copy notice.
 std::unique_ptr<PageTexts> LoadPageTexts(const std::string& assets) {
   try {
@@ -113,9 +105,16 @@ void ReadInputs(Session& s) {
   s.inputs = std::make_unique<RunInputs>(ReadRunInputs(s.options, s.assets));
 }
 
+// The content in steps of a file or a few (on the page, each well under 100 ms at 4x CPU).
+template <std::size_t kFrom, std::size_t kTo>
 void ReadContent(Session& s) {
-  s.data = LoadAppData(s.assets);
-  s.page = LoadPageTexts(s.assets);
+  if (!s.data) s.data = std::make_unique<AppData>();
+  try {
+    for (std::size_t part = kFrom; part < kTo; ++part) s.data->LoadPart(part, s.assets);
+  } catch (const ContentError& e) {
+    throw RunStop{3, e.what()};
+  }
+  if (kTo == AppData::kParts) s.page = LoadPageTexts(s.assets);
 }
 
 void OpenPlatform(Session& s) {
@@ -138,7 +137,8 @@ void StartApp(Session& s) {
 }
 
 using Step = void (*)(Session&);
-constexpr Step kSteps[] = {ReadInputs, ReadContent, OpenPlatform};
+constexpr Step kSteps[] = {ReadInputs,        ReadContent<0, 1>, ReadContent<1, 7>, ReadContent<7, 8>,
+                           ReadContent<8, 9>, ReadContent<9, AppData::kParts>, OpenPlatform};
 
 // 0 to go on, else the run's exit code.
 int RunStep(Step step, Session& s) {

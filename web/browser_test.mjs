@@ -623,7 +623,8 @@ first contentful paint ${lh.figures.fcp}, largest contentful paint ${lh.figures.
 time ${lh.figures.tbt}, speed index ${lh.figures.si}.
 
 What holds the goals this build misses. The start-up runs in steps, each a task of its own: the
-command line and outside files, the content, the platform (the picture index, the font and sound
+command line and outside files, the content in five (the interface texts, the six languages' tests,
+then the round table, the accessible names and the picture descriptions one by one), the platform (the picture index, the font and sound
 checks, the window and its WebGL renderer), then the app and its frames; the sound player (the
 audio device and the decoded sound) and then the fonts are made in tasks of their own after the
 first frame, long before the splash's sound and the first text. Making the canvas's WebGL context

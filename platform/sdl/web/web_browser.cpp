@@ -5,6 +5,8 @@
 #include <emscripten.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -70,7 +72,11 @@ void RunFrames(std::function<bool(long)> step) {
 namespace {
 void RunLater(void* arg) {
   std::unique_ptr<std::function<void()>> then(static_cast<std::function<void()>*>(arg));
+  const double start = emscripten_get_now();
   (*then)();
+  // With the start-up clock on (?clock=1), how long each such task held the page.
+  if (std::getenv("VELLARO_STARTUP_CLOCK"))
+    std::fprintf(stderr, "startup task: %.1f ms from %.1f ms\n", emscripten_get_now() - start, start);
 }
 }  // namespace
 
