@@ -11,10 +11,15 @@ void test_instrucciones(const AppContext& app, int test, std::string& texto, std
   texto1 = app.data.content.get(test, app.globals.idioma).instructions;
 }
 
+std::string round_question(const AppContext& app, int test, int ronda) {
+  if (ronda < 1 || ronda > 10) return {};
+  return app.data.content.get(test, app.globals.idioma).questions[static_cast<size_t>(ronda - 1)];
+}
+
 std::string test_preguntas(const AppContext& app, int test, std::string& texto1) {
   int r = app.globals.ronda;
   if (r < 1 || r > 10) return texto1;
-  texto1 = app.data.content.get(test, app.globals.idioma).questions[static_cast<size_t>(r - 1)];
+  texto1 = round_question(app, test, r);
   return texto1;
 }
 

@@ -8,8 +8,10 @@ namespace vellaro {
 
 // texto := the test's title; texto1 := its instruction text.
 void test_instrucciones(const AppContext& app, int test, std::string& texto, std::string& texto1);
-// texto1 := the question of round `ronda`; returns it too (empty outside 1..10).
+// texto1 := the question of the current round; returns it too (texto1 unchanged outside 1..10).
 std::string test_preguntas(const AppContext& app, int test, std::string& texto1);
+// The question of round `ronda` of `test`; empty outside 1..10.
+std::string round_question(const AppContext& app, int test, int ronda);
 // texto := the title; texto_resultado1 := the band's name; texto_resultado2 := its paragraph.
 void test_resultados(const AppContext& app, int test, std::string& texto,
                      std::string& texto_resultado1, std::string& texto_resultado2);

@@ -67,6 +67,10 @@ class Canvas {
     (void)t;
     return std::nullopt;
   }
+  // Text copies the app is about to draw one after another with no other drawing between them
+  // (the next round's texts): a backend may shape and compose them ahead. Drawing works the
+  // same, and looks the same, without it.
+  virtual void UpcomingTexts(const std::vector<TextDraw>& run) { (void)run; }
 };
 
 // What pictures exist and how big they are (touch areas are their boxes at scale).

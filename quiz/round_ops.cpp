@@ -1,6 +1,8 @@
 #include "quiz/round_ops.h"
 
 #include "core/app_context.h"
+#include "core/content_ops.h"
+#include "platform/text_recorder.h"
 #include "quiz/round_screen.h"
 
 namespace vellaro {
@@ -23,6 +25,16 @@ void announce_round(Runtime& rt, int test, int ronda) {
   std::vector<std::string> names;
   for (const Cell& cell : *row) names.push_back(option_picture(test, cell.picture));
   rt.platform().images.Upcoming(names, btn_img_opcion::kRestingScale);
+
+  // The texts as that round will draw them (main_test's create sets the pen's alignment).
+  AppContext& app = app_of(rt);
+  Pen pen = app.pen;
+  pen.halign = HAlign::center;
+  pen.valign = VAlign::middle;
+  TextRecorder next;
+  draw_round_texts(next, pen, app.interface_text("txt_test_title" + std::to_string(test)),
+                   round_question(app, test, ronda), ronda);
+  rt.platform().canvas.UpcomingTexts(next.copies);
 }
 
 void test1_rondas(Runtime& rt) { apply_round(rt, 1, app_of(rt).globals.ronda); }

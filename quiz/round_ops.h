@@ -8,8 +8,8 @@ namespace vellaro {
 // changes for a round outside 1 to 10.
 void apply_round(Runtime& rt, int test, int ronda);
 
-// Tells the platform the pictures of (test, ronda), so that they are ready when that round is
-// drawn; nothing for a round outside 1 to 10.
+// Tells the platform the pictures and texts of (test, ronda), so that they are ready when that
+// round is drawn; nothing for a round outside 1 to 10.
 void announce_round(Runtime& rt, int test, int ronda);
 
 void test1_rondas(Runtime& rt);

@@ -43,13 +43,16 @@ void main_test::create() {
   txt_ronda = g().ronda;
 }
 
-void main_test::draw_gui(Canvas& c) {
-  Pen& pen = app().pen;
-  header_rule(c);
-  title_style(c, pen, 300, 100, texto, "fnt_titulo", 1.1, 4);
+void draw_round_texts(Canvas& c, Pen& pen, const std::string& title, const std::string& question, int ronda) {
+  title_style(c, pen, 300, 100, title, "fnt_titulo", 1.1, 4);
   pen.font = "fnt_texto";
-  body_style(c, pen, 300, 260, texto1, 0.6, kShadowDouble, kFaceDouble);
-  body_style(c, pen, 300, 940, txt_round_counter(txt_ronda), 0.6, kShadow2, kFace0);
+  body_style(c, pen, 300, 260, question, 0.6, kShadowDouble, kFaceDouble);
+  body_style(c, pen, 300, 940, txt_round_counter(ronda), 0.6, kShadow2, kFace0);
+}
+
+void main_test::draw_gui(Canvas& c) {
+  header_rule(c);
+  draw_round_texts(c, app().pen, texto, texto1, txt_ronda);
 }
 
 void main_test::back() {

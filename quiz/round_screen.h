@@ -7,6 +7,9 @@
 
 namespace vellaro {
 
+// The round screen's texts, one after another: the test's title, the question, the counter.
+void draw_round_texts(Canvas& c, Pen& pen, const std::string& title, const std::string& question, int ronda);
+
 class main_test : public AppObject {
   VELLARO_KIND(main_test)
  public:

@@ -59,7 +59,7 @@ sources_of() {
     fuzz_test_content) echo "$root/data/test_content.cpp" ;;
     fuzz_round_table) echo "$root/data/round_table.cpp" ;;
     fuzz_png) echo "$root/platform/sdl/pictures/png_file.cpp" ;;
-    fuzz_fonts) echo "$root/platform/sdl/text/font_file.cpp $root/platform/sdl/text/text_renderer.cpp $root/platform/sdl/text/glyph_atlas.cpp" ;;
+    fuzz_fonts) echo "$root/platform/sdl/text/font_file.cpp $root/platform/sdl/text/text_renderer.cpp $root/platform/sdl/text/glyph_atlas.cpp $root/platform/sdl/text/tinted_glyph_blend.cpp" ;;
     fuzz_sound) echo "$root/platform/sdl/sound/sound_player.cpp" ;;
     fuzz_command_line) echo "$root/cli/options.cpp $root/cli/same_file.cpp $root/cli/numbers.cpp" ;;
   esac

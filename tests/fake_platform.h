@@ -31,6 +31,7 @@ class RecordingCanvas : public Canvas, public Images {
   std::map<std::string, ImageSize> sizes;  // pictures that exist; default 100 x 100 for any name
   bool any_size = true;
   std::string text_language;  // the last SetTextLanguage
+  std::vector<std::vector<TextDraw>> upcoming;  // every UpcomingTexts, in order
 
   void Sprite(const std::string& name, double x, double y, double xs, double ys, double a) override {
     DrawOp o;
@@ -44,6 +45,7 @@ class RecordingCanvas : public Canvas, public Images {
     ops.push_back(o);
   }
   void SetTextLanguage(const std::string& code) override { text_language = code; }
+  void UpcomingTexts(const std::vector<TextDraw>& run) override { upcoming.push_back(run); }
   void Text(const TextDraw& t) override {
     DrawOp o;
     o.op = "text";

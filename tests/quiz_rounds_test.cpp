@@ -41,6 +41,47 @@ TEST(RoundScreen, EntryAppliesTheRoundAfterTheButtonsExist) {
   EXPECT_EQ(FramesShown(h.rt()), std::vector<bool>(4, false));
 }
 
+// The first run of texts drawn in the frame (texts one after another, nothing else between).
+std::vector<TextDraw> FirstTextRun(const std::vector<DrawOp>& ops) {
+  std::vector<TextDraw> run;
+  for (const DrawOp& op : ops) {
+    if (op.op == "text") run.push_back(op.text);
+    else if (!run.empty()) break;
+  }
+  return run;
+}
+
+bool SameCopies(const std::vector<TextDraw>& a, const std::vector<TextDraw>& b) {
+  auto same = [](const TextDraw& x, const TextDraw& y) {
+    return x.text == y.text && x.font == y.font && x.x == y.x && x.y == y.y && x.xscale == y.xscale &&
+           x.yscale == y.yscale && x.angle == y.angle && x.color == y.color && x.alpha == y.alpha &&
+           x.halign == y.halign && x.valign == y.valign && x.gradient == y.gradient;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
+}
+
+TEST(RoundScreen, TellsTheNextRoundsTextsAsThatRoundDrawsThem) {
+  // The instructions tell round 1's texts, each round the next one's: copy for copy what that
+  // round's first frame draws as its run of texts, in both alphabets' languages.
+  for (const char* lang : {"en", "tr"}) {
+    SCOPED_TRACE(lang);
+    Harness h(lang);
+    ToRound1(h, 2);
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE(::testing::Message() << "round " << round);
+      const auto& told = h.fp.canvas.upcoming;
+      ASSERT_GE(told.size(), 2u);
+      const std::vector<TextDraw> expected = told[told.size() - 2];  // the latest is the next round's
+      h.Frame();  // any frame of the round: its texts stay
+      const std::vector<TextDraw> drawn = FirstTextRun(h.fp.canvas.ops);
+      ASSERT_GT(drawn.size(), 20u) << "the title's outline, the question and the counter";
+      EXPECT_TRUE(SameCopies(expected, drawn));
+      h.Run(9);
+      Answer(h, 1);
+    }
+  }
+}
+
 TEST(RoundScreen, OneAnswerFollowsItsTimelineFrameByFrame) {
   Harness h;
   ReadyRound1(h);

@@ -16,6 +16,7 @@
 #include "data/styles.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/text/text_runs.h"
+#include "platform/text_recorder.h"
 #include "sdl_test_assets.h"
 
 namespace vellaro::sdl {
@@ -400,6 +401,64 @@ TEST_F(SdlTextRunsTest, MoreRepeatedRunsThanTheCacheHoldsAreComposedOnlyOnce) {
     EXPECT_TRUE(SameUpToRounding(first, Draw(*b, scene)));
     EXPECT_EQ(b->text_run_stats().runs_composed, static_cast<long>(TextRuns::kMaxRuns));
   }
+}
+
+TEST_F(SdlTextRunsTest, RunAnnouncedAheadIsComposedBeforeItIsDrawnAndLooksTheSame) {
+  // The announced run (an outlined title over a shadowed body, one run as a round draws it)
+  // is composed during the frames before it is drawn; its first frame is still drawn copy by
+  // copy and its second from the texture, byte for byte as a backend told nothing draws them,
+  // without composing on that second frame.
+  const std::vector<TextDraw> run = [] {
+    TextRecorder keep;
+    Pen pen;
+    title_style(keep, pen, 300, 100, "In Love?", "fnt_titulo", 1.1, 4);
+    pen.font = "fnt_texto";
+    body_style(keep, pen, 300, 260, "Which plant would#you give him?", 0.6, kShadowDouble, kFaceDouble);
+    return keep.copies;
+  }();
+  auto scene = [&](SdlBackend& b) {
+    Background(b);
+    for (const TextDraw& t : run) b.Text(t);
+  };
+  auto told = Make(), untold = Make();
+  told->UpcomingTexts(run);
+  for (int frame = 0; frame < 40 && told->text_run_stats().runs_composed == 0; ++frame) Draw(*told, Background);
+  ASSERT_EQ(told->text_run_stats().runs_composed, 1) << "composed ahead";
+  Draw(*untold, Background);
+  for (int frame = 1; frame <= 3; ++frame) {
+    SCOPED_TRACE(::testing::Message() << "frame " << frame);
+    const Frame want = Draw(*untold, scene), got = Draw(*told, scene);
+    EXPECT_EQ(CountDiffs(want, got, 0), 0);
+    EXPECT_EQ(told->text_run_stats().runs_composed, 1) << "not composed again";
+    EXPECT_EQ(told->text_run_stats().runs_reused, untold->text_run_stats().runs_reused);
+  }
+  EXPECT_EQ(untold->text_run_stats().runs_composed, 1);
+}
+
+TEST_F(SdlTextRunsTest, ComposedRunsStayWithinTheirBudgetTheLeastRecentlyUsedGoingFirst) {
+  // Fourteen runs, each a big two-line text covering about a third of the frame, shown one after
+  // another for three frames each: together more than the budget holds. Each is composed once,
+  // the held pixels never pass the budget, and the first one, gone by then, is composed again.
+  const long budget = 4L * TextRuns::kMaxScreens * SdlBackend::kWidth * SdlBackend::kHeight;
+  auto scene = [](int i) {
+    return [i](SdlBackend& b) {
+      Background(b);
+      const std::string text = "W" + std::to_string(i) + "\nM" + std::to_string(i);
+      b.Text(Copy(text, "fnt_titulo", 303, 543, 5, kBlack));
+      b.Text(Copy(text, "fnt_titulo", 300, 540, 5, kWhite));
+    };
+  };
+  auto b = Make();
+  long peak = 0;
+  for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0}) {
+    for (int frame = 0; frame < 3; ++frame) {
+      Draw(*b, scene(i));
+      peak = std::max(peak, b->text_run_stats().held_bytes);
+      EXPECT_LE(b->text_run_stats().held_bytes, budget) << "run " << i;
+    }
+  }
+  EXPECT_GT(peak, budget * 2 / 3) << "the runs are big enough to fill the budget";
+  EXPECT_EQ(b->text_run_stats().runs_composed, 15);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -330,6 +330,8 @@ void SdlBackend::Upcoming(const std::vector<std::string>& names, double scale) {
   impl_->sprites->Ahead(names, scale);
 }
 
+void SdlBackend::UpcomingTexts(const std::vector<TextDraw>& run) { impl_->runs->Upcoming(run); }
+
 void SdlBackend::KeepScreenAwake() {
   impl_->kept_awake = true;
   SDL_DisableScreenSaver();

@@ -1,18 +1,17 @@
 #pragma once
-// Glyph coverage packed into pages, with one pre-coloured texture per page and colour in use.
+// Glyph coverage packed into pages, and for each page one white texture whose alpha is that
+// coverage, tinted at draw time.
 //
-// The software renderer blends a colour-modulated texture several times slower than a plain one,
-// so each colour a text is drawn in gets its own copy of the page with the colour baked in;
-// copies are then drawn unmodulated. (The headless frame blends straight from the coverage: only
-// composing runs and gradient copies ask for the copies there.) At most kMaxTinted copies are
-// kept, the least lately used going first. Pages fill by shelves; a texture catches up with
-// glyphs added after it was made the next time it is asked for.
+// The coverage is what the frame's own blending reads (pixman's glyph loops headless, the tinted
+// blend of tinted_glyph_blend.h when runs are composed on the software renderer); the texture is
+// for what the renderer draws itself (every copy on a GPU's renderer, tinted by its vertex
+// colour; gradient, rotated and mirrored copies on the software one). It is made the first time
+// a page is drawn by the renderer and catches up with glyphs added since the next time it is
+// asked for; its upload buffer lives for one upload. Pages fill by shelves.
 #include <SDL.h>
 
 #include <cstdint>
 #include <vector>
-
-#include "platform/canvas.h"
 
 namespace vellaro::sdl {
 
@@ -25,8 +24,6 @@ struct AtlasGlyph {
 class GlyphAtlas {
  public:
   static constexpr int kPageSize = 512;
-  // Coloured page copies kept at once (a run in an outline, a face and a gradient: three).
-  static constexpr std::size_t kMaxTinted = 4;
 
   explicit GlyphAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
   GlyphAtlas(const GlyphAtlas&) = delete;
@@ -35,37 +32,30 @@ class GlyphAtlas {
 
   // Stores an 8-bit coverage bitmap (w×h, rows `pitch` bytes apart) and tells where it went.
   AtlasGlyph Add(const std::uint8_t* coverage, int pitch, int w, int h, int left, int top);
-  // Page `page` with its glyphs in colour `c` (alpha = coverage); null if it cannot be made.
-  SDL_Texture* Texture(int page, Color c);
+  // Page `page` as a white texture with alpha = coverage; null if it cannot be made.
+  SDL_Texture* Texture(int page);
+  // A page's size; its width is a multiple of 4, so pixman can read the coverage as it is.
   int PageWidth(int page) const { return pages_[page].w; }
+  int PageHeight(int page) const { return pages_[page].h; }
   // Page `page`'s coverage, PageWidth bytes a row.
   const std::uint8_t* Coverage(int page) const { return pages_[page].coverage.data(); }
-  int PageHeight(int page) const { return pages_[page].h; }
 
  private:
-  struct Tinted {
-    Color color;
-    SDL_Texture* texture = nullptr;
-    std::size_t uploaded = 0;  // glyphs of the page already in this texture
-    std::uint64_t used = 0;    // when it was last asked for
-  };
   struct Page {
     int w = 0, h = 0;
     std::vector<std::uint8_t> coverage;
     std::vector<SDL_Rect> glyphs;  // in the order they were added
     int shelf_x = 0, shelf_y = 0, shelf_h = 0;
-    std::vector<Tinted> tinted;
+    SDL_Texture* texture = nullptr;
+    std::size_t uploaded = 0;  // glyphs of the page already in the texture
   };
 
   bool Fits(const Page& p, int w, int h) const;
-  // Uploads part r of the page in t's colour, through a scratch buffer freed after.
-  void Upload(const Page& p, Tinted& t, const SDL_Rect& r);
-  // Drops the least lately used coloured copies beyond kMaxTinted − 1.
-  void MakeRoom();
+  // Uploads part r of the page's coverage into its texture.
+  void Upload(const Page& p, const SDL_Rect& r);
 
   SDL_Renderer* renderer_;
   std::vector<Page> pages_;
-  std::uint64_t uses_ = 0;
 };
 
 }  // namespace vellaro::sdl

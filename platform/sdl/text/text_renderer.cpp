@@ -14,6 +14,7 @@
 
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/text/font_file.h"
+#include "platform/sdl/text/tinted_glyph_blend.h"
 #include "platform/utf8.h"
 
 namespace vellaro::sdl {
@@ -307,7 +308,6 @@ bool TextRenderer::Build(const TextDraw& t) {
   if (alpha == 0 || !LayOut(t, true, &layout)) return false;
   SizedFont& sf = *layout.sized;
   batch_ = &sf;
-  batch_color_ = t.gradient ? kWhite : t.color;
 
   // Anchor in output pixels; unrotated glyphs are snapped to whole pixels so they copy 1:1.
   const double ax = t.x * scale_, ay = t.y * scale_;
@@ -342,7 +342,8 @@ bool TextRenderer::Build(const TextDraw& t) {
       const float pw = static_cast<float>(sf.atlas.PageWidth(g.page));
       const float ph = static_cast<float>(sf.atlas.PageHeight(g.page));
       const float u0 = g.x / pw, v0 = g.y / ph, u1 = (g.x + g.w) / pw, v1 = (g.y + g.h) / ph;
-      SDL_Color top_c{255, 255, 255, alpha}, bottom_c = top_c;
+      // The page is white: the vertex colour is the copy's (a gradient's, row by row).
+      SDL_Color top_c{Channel(t.color.r), Channel(t.color.g), Channel(t.color.b), alpha}, bottom_c = top_c;
       if (t.gradient) {
         top_c = Mix(t.gradient->first, t.gradient->second, (y0 - layout.top) / layout.height, alpha);
         bottom_c = Mix(t.gradient->first, t.gradient->second, (y1 - layout.top) / layout.height, alpha);
@@ -377,7 +378,7 @@ void TextRenderer::Submit(double origin_x, double origin_y, double nudge, double
   for (std::size_t page = 0; page < vertices_.size(); ++page) {
     auto& verts = vertices_[page];
     if (verts.empty()) continue;
-    SDL_Texture* tex = batch_->atlas.Texture(static_cast<int>(page), batch_color_);
+    SDL_Texture* tex = batch_->atlas.Texture(static_cast<int>(page));
     if (!tex) continue;
     const auto& pos = positions_[page];
     for (std::size_t q = 0; q + 4 <= verts.size(); q += 4) {  // one glyph quad
@@ -399,19 +400,9 @@ void TextRenderer::Draw(const TextDraw& t) {
   if (!BlendIntoFrame(t)) Submit(0, 0, nudge_, scale_);
 }
 
-bool TextRenderer::Blendable(const TextDraw& t) const {
-  // A gradient copy is left to SDL on the software renderer, whose triangles sample their
-  // texture with an offset of their own: a run holding one (an outlined title) is composed by
-  // the renderer too, and composed and drawn copies stay alike.
-  if (t.angle != 0 || t.xscale < 0 || t.yscale < 0 || (t.gradient && !gpu_)) return false;
-  for (std::size_t page = 0; page < vertices_.size(); ++page)
-    if (!vertices_[page].empty() && batch_->atlas.PageWidth(static_cast<int>(page)) % 4 != 0) return false;
-  return true;
-}
-
 bool TextRenderer::BlendIntoFrame(const TextDraw& t) {
 #if VELLARO_HAS_PIXMAN
-  if (!frame_ || !Blendable(t)) return false;
+  if (!frame_ || !ComposesOnCpu(t)) return false;
   SDL_RenderFlush(renderer_);  // what is queued lies below
   pixman_image_t* dst = FrameImage(frame_);
   const bool ok = dst && BlendGlyphs(dst, 0, 0);
@@ -426,10 +417,9 @@ bool TextRenderer::BlendIntoFrame(const TextDraw& t) {
 bool TextRenderer::BlendGlyphs(void* target, int origin_x, int origin_y) {
 #if VELLARO_HAS_PIXMAN
   auto* dst = static_cast<pixman_image_t*>(target);
-  auto colour_of = [&](SDL_Color vc) {  // the page's colour times the copy's, premultiplied
-    auto pre = [&](int page_c, int v) { return static_cast<uint16_t>(std::clamp(page_c, 0, 255) * v / 255 * vc.a / 255 * 257); };
-    return pixman_color_t{pre(batch_color_.r, vc.r), pre(batch_color_.g, vc.g), pre(batch_color_.b, vc.b),
-                          static_cast<uint16_t>(vc.a * 257)};
+  auto colour_of = [&](SDL_Color vc) {  // the copy's colour, premultiplied
+    auto pre = [&](int v) { return static_cast<uint16_t>(v * vc.a / 255 * 257); };
+    return pixman_color_t{pre(vc.r), pre(vc.g), pre(vc.b), static_cast<uint16_t>(vc.a * 257)};
   };
   bool ok = true;
   for (std::size_t page = 0; ok && page < vertices_.size(); ++page) {
@@ -465,15 +455,18 @@ void TextRenderer::DrawAt(const TextDraw& t, int origin_x, int origin_y) {
   if (Build(t)) Submit(origin_x, origin_y, 0, 1);  // whole output pixels at scale 1: exact
 }
 
-bool TextRenderer::ComposeOnCpu(const TextDraw& t, int origin_x, int origin_y, std::uint32_t* premul, int w,
+bool TextRenderer::ComposesOnCpu(const TextDraw& t) const {
+  // On a GPU's renderer, whose read-back waits for its whole pipeline, every unrotated,
+  // unmirrored copy, with its interpolation (at pixel centres) and rounding. On SDL's software
+  // renderer the plain ones, with its blending loops' arithmetic: it samples gradient triangles
+  // with an offset of its own, so those stay its to draw.
+  return t.angle == 0 && t.xscale >= 0 && t.yscale >= 0 && (gpu_ || !t.gradient);
+}
+
+bool TextRenderer::ComposeOnCpu(const TextDraw& t, int origin_x, int origin_y, std::uint32_t* pixels, int w,
                                 int h) {
-  // Only for a GPU's renderer, whose read-back waits for its whole pipeline and whose
-  // interpolation (at pixel centres) and rounding this matches. SDL's software renderer reads
-  // back as a plain copy, composes faster with its own blitters, and samples its gradient
-  // triangles with an offset of its own.
-  if (!gpu_ || t.angle != 0 || t.xscale < 0 || t.yscale < 0) return false;
+  if (!ComposesOnCpu(t)) return false;
   if (!Build(t)) return true;  // nothing to draw
-  const Color c = batch_color_;
   for (std::size_t page = 0; page < vertices_.size(); ++page) {
     const auto& verts = vertices_[page];
     if (verts.empty()) continue;
@@ -486,7 +479,16 @@ bool TextRenderer::ComposeOnCpu(const TextDraw& t, int origin_x, int origin_y, s
       const int gh = static_cast<int>(std::lround(pos[q + 2].y - pos[q].y));
       const int gx = static_cast<int>(std::lround(verts[q].tex_coord.x * pw));
       const int gy = static_cast<int>(std::lround(verts[q].tex_coord.y * ph));
-      const SDL_Color top = verts[q].color;  // one colour: no gradient here
+      const SDL_Color top = verts[q].color;
+      if (!gpu_) {
+        const int cx0 = std::max(x0, 0), cy0 = std::max(y0, 0);
+        const int cx1 = std::min(x0 + gw, w), cy1 = std::min(y0 + gh, h);
+        if (cx1 > cx0 && cy1 > cy0)
+          BlendTintedGlyph(coverage + static_cast<std::size_t>(gy + cy0 - y0) * pw + gx + cx0 - x0, pw, cx1 - cx0,
+                           cy1 - cy0, Color{top.r, top.g, top.b}, top.a,
+                           pixels + static_cast<std::size_t>(cy0) * w + cx0, w);
+        continue;
+      }
       for (int r = 0; r < gh; ++r) {
         const int y = y0 + r;
         if (y < 0 || y >= h) continue;
@@ -497,12 +499,8 @@ bool TextRenderer::ComposeOnCpu(const TextDraw& t, int origin_x, int origin_y, s
           auto lerp = [&](Uint8 a, Uint8 b) { return Channel(a + (b - a) * f); };
           vc = {lerp(top.r, bottom.r), lerp(top.g, bottom.g), lerp(top.b, bottom.b), top.a};
         }
-        // The tinted texel's colour times the vertex colour, as the renderer modulates it.
-        const std::uint32_t sr = (static_cast<std::uint32_t>(std::clamp(c.r, 0, 255)) * vc.r + 127) / 255;
-        const std::uint32_t sg = (static_cast<std::uint32_t>(std::clamp(c.g, 0, 255)) * vc.g + 127) / 255;
-        const std::uint32_t sb = (static_cast<std::uint32_t>(std::clamp(c.b, 0, 255)) * vc.b + 127) / 255;
         const std::uint8_t* cov = coverage + static_cast<std::size_t>(gy + r) * pw + gx;
-        std::uint32_t* row = premul + static_cast<std::size_t>(y) * w;
+        std::uint32_t* row = pixels + static_cast<std::size_t>(y) * w;
         for (int k = 0; k < gw; ++k) {
           const int x = x0 + k;
           if (x < 0 || x >= w || cov[k] == 0) continue;
@@ -513,9 +511,9 @@ bool TextRenderer::ComposeOnCpu(const TextDraw& t, int origin_x, int origin_y, s
           // what the source leaves (rounded, as a GPU's blending does).
           auto over = [&](std::uint32_t s, std::uint32_t below) { return (s * sa + below * keep + 127) / 255; };
           const std::uint32_t da = over(255, d >> 24);
-          const std::uint32_t dr = over(sr, d >> 16 & 0xff);
-          const std::uint32_t dg = over(sg, d >> 8 & 0xff);
-          const std::uint32_t db = over(sb, d & 0xff);
+          const std::uint32_t dr = over(vc.r, d >> 16 & 0xff);
+          const std::uint32_t dg = over(vc.g, d >> 8 & 0xff);
+          const std::uint32_t db = over(vc.b, d & 0xff);
           row[x] = da << 24 | dr << 16 | dg << 8 | db;
         }
       }

@@ -57,11 +57,13 @@ class TextRenderer {
   // Draws one copy into a target whose pixel (0, 0) is output pixel (origin_x, origin_y), at
   // scale 1: the same glyphs on the same pixel grid as Draw, for composing runs of copies.
   void DrawAt(const TextDraw& t, int origin_x, int origin_y);
-  // Blends one copy, on the CPU, over `premul` (w×h premultiplied ARGB words whose pixel (0, 0)
-  // is output pixel (origin_x, origin_y)): the same glyphs, pixels and blending as DrawAt into a
-  // transparent target, with no target to read back. False (nothing done) on SDL's software
-  // renderer and for a rotated or mirrored copy, which only the renderer composes.
-  bool ComposeOnCpu(const TextDraw& t, int origin_x, int origin_y, std::uint32_t* premul, int w, int h);
+  // Whether ComposeOnCpu takes this copy (else only the renderer composes it, by DrawAt).
+  bool ComposesOnCpu(const TextDraw& t) const;
+  // Blends one copy, on the CPU, over `pixels` (w×h ARGB words of a target, whose pixel (0, 0)
+  // is output pixel (origin_x, origin_y)): the same glyphs, pixels and blending as DrawAt into
+  // that target, with no target to draw in or read back. False (nothing done) for a copy
+  // ComposesOnCpu refuses.
+  bool ComposeOnCpu(const TextDraw& t, int origin_x, int origin_y, std::uint32_t* pixels, int w, int h);
   // The output pixels a copy's glyph quads cover (with a pixel to spare); false if it draws
   // nothing.
   bool Bounds(const TextDraw& t, SDL_Rect* out);
@@ -128,11 +130,8 @@ class TextRenderer {
   bool Build(const TextDraw& t);
   // Blends the copy last built into frame_, glyph by glyph through pixman (a solid colour
   // through each glyph's coverage, at any output scale: the batches are in output pixels);
-  // false, having drawn nothing, for a copy Blendable refuses or with no frame.
+  // false, having drawn nothing, for a copy ComposesOnCpu refuses or with no frame.
   bool BlendIntoFrame(const TextDraw& t);
-  // Whether the copy last built can be blended by BlendGlyphs (unrotated, unmirrored, pages
-  // pixman can read).
-  bool Blendable(const TextDraw& t) const;
   // Blends the copy last built over `dst` (a pixman image whose pixel (0, 0) is output pixel
   // (origin_x, origin_y)): each glyph's coverage as the mask of the copy's colour (no gradient).
   bool BlendGlyphs(void* dst, int origin_x, int origin_y);
@@ -154,7 +153,6 @@ class TextRenderer {
   };
   // The batches of the copy last built: per atlas page, reused between copies.
   SizedFont* batch_ = nullptr;
-  Color batch_color_;
   std::vector<std::vector<SDL_Vertex>> vertices_;
   std::vector<std::vector<Point>> positions_;  // output pixels, exact
   std::vector<std::vector<int>> indices_;

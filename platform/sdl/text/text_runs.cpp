@@ -11,11 +11,18 @@
 namespace vellaro::sdl {
 namespace {
 
+// Frames a run composed ahead is kept for without being drawn, whatever else needs room.
+constexpr std::uint64_t kAheadKept = 240;
+// An announced run waits this many frames before its composing starts: the screen that
+// announced it has its own first frames to draw, under the transition that brings it in.
+constexpr std::uint64_t kAheadWait = 12;
 // A single copy is already one batch: composing it would only take memory.
 constexpr std::size_t kMinCopies = 2;
 // A composed run is drawn in bands this many rows high, each cut to its inked columns, so that
 // the software renderer does not blend the empty space between a run's texts.
 constexpr int kBandRows = 16;
+// Rows of an announced run turned to straight colour and uploaded a frame.
+constexpr int kAheadRows = 8 * kBandRows;
 
 // memcpy rather than std::bit_cast: the browser build's C++ library has no bit_cast.
 std::uint64_t Bits(double v) {
@@ -61,14 +68,20 @@ bool SameCopy(const TextDraw& a, const TextDraw& b) {
 
 namespace {
 
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
 bool Same(const std::vector<TextDraw>& a, const std::vector<TextDraw>& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameCopy);
 }
 
-// The inked part of each band of rows of a w×h picture (alpha above 0), band by band.
-std::vector<SDL_Rect> InkedBands(const std::vector<std::uint32_t>& px, int w, int h) {
-  std::vector<SDL_Rect> bands;
-  for (int y0 = 0; y0 < h; y0 += kBandRows) {
+// The inked part of each band of rows [from, to) of a picture w pixels wide (alpha above 0),
+// band by band, added to `bands`; `from` is a multiple of kBandRows.
+void AddInkedBands(const std::vector<std::uint32_t>& px, int w, int from, int h, std::vector<SDL_Rect>& bands) {
+  for (int y0 = from; y0 < h; y0 += kBandRows) {
     const int y1 = std::min(h, y0 + kBandRows);
     int left = w, right = -1;
     for (int y = y0; y < y1; ++y) {
@@ -86,12 +99,12 @@ std::vector<SDL_Rect> InkedBands(const std::vector<std::uint32_t>& px, int w, in
     }
     if (right >= left) bands.push_back({left, y0, right - left + 1, y1 - y0});
   }
-  return bands;
 }
 
-// Premultiplied ARGB to straight ARGB.
-void Unpremultiply(std::vector<std::uint32_t>& px) {
-  for (std::uint32_t& p : px) {
+// Premultiplied ARGB to straight ARGB, `n` pixels from `px`.
+void Unpremultiply(std::uint32_t* px, std::size_t n) {
+  for (std::uint32_t* end = px + n; px != end; ++px) {
+    std::uint32_t& p = *px;
     const std::uint32_t a = p >> 24;
     if (a == 0) {
       p = 0;
@@ -107,7 +120,13 @@ void Unpremultiply(std::vector<std::uint32_t>& px) {
 
 TextRuns::~TextRuns() { Clear(); }
 
+void TextRuns::DropAhead() {
+  if (ahead_ && ahead_->texture) SDL_DestroyTexture(ahead_->texture);
+  ahead_.reset();
+}
+
 void TextRuns::Clear() {
+  DropAhead();
   for (Entry& e : entries_)
     if (e.texture) SDL_DestroyTexture(e.texture);
   entries_.clear();
@@ -136,6 +155,7 @@ void TextRuns::NextFrame() {
   std::swap(seen_before_, seen_now_);
   seen_now_.clear();
   ++frame_;
+  StepAhead();
 }
 
 TextRuns::Entry* TextRuns::Find(std::size_t hash, const std::vector<TextDraw>& run) {
@@ -157,7 +177,7 @@ bool TextRuns::MakeRoom(long pixels) {
     // would only come back next frame and push another out (every frame recomposing).
     auto victim = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (it->frame + 1 < frame_ && (victim == entries_.end() || it->order < victim->order)) victim = it;
+      if (it->frame + 1 < frame_ && !(it->ahead && it->frame + kAheadKept > frame_) && (victim == entries_.end() || it->order < victim->order)) victim = it;
     if (victim == entries_.end()) return false;
     if (victim->texture) SDL_DestroyTexture(victim->texture);
     entries_.erase(victim);
@@ -165,81 +185,194 @@ bool TextRuns::MakeRoom(long pixels) {
   return true;
 }
 
-TextRuns::Entry* TextRuns::Compose(std::size_t hash) {
-  if (!MakeRoom(0)) return nullptr;  // before measuring every copy
+bool TextRuns::Place(const std::vector<TextDraw>& run, SDL_Rect* place) {
   SDL_Rect box{};
   bool any = false;
-  for (const TextDraw& t : pending_) {
+  for (const TextDraw& t : run) {
     SDL_Rect r;
     if (!text_.Bounds(t, &r)) continue;
-    if (any) {
-      SDL_UnionRect(&box, &r, &box);
-    } else {
-      box = r;
-      any = true;
-    }
+    box = any ? Union(box, r) : r;
+    any = true;
   }
   const SDL_Rect screen{0, 0, width_, height_};
-  SDL_Rect place{};
-  const bool visible = any && SDL_IntersectRect(&box, &screen, &place);
-  if (!MakeRoom(visible ? static_cast<long>(place.w) * place.h : 0)) return nullptr;
+  *place = SDL_Rect{};
+  return any && SDL_IntersectRect(&box, &screen, place);
+}
 
+bool TextRuns::ComposeCopies(const std::vector<TextDraw>& run, std::size_t begin, std::size_t end,
+                             const SDL_Rect& place, std::vector<std::uint32_t>& pixels) {
+  // Copy by copy, on the CPU where the copy allows (ComposesOnCpu), else by the renderer into
+  // a target holding what is composed so far; the target is filled from the CPU's pixels
+  // before the renderer's first copy after CPU ones, and read back before the next CPU one.
+  // No target at all for copies the CPU takes: a browser's WebGL answers a read-back only
+  // after waiting for its whole pipeline.
+  SDL_Texture* target = nullptr;
+  SDL_Texture* previous = nullptr;
+  bool ok = true, in_target = false;
+  auto read_back = [&] {
+    in_target = false;
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), place.w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    return read;
+  };
+  for (std::size_t i = begin; i < end; ++i) {
+    const TextDraw& t = run[i];
+    if (text_.ComposesOnCpu(t)) {
+      if (in_target && !(ok = read_back())) break;
+      text_.ComposeOnCpu(t, place.x, place.y, pixels.data(), place.w, place.h);
+      continue;
+    }
+    if (!in_target) {
+      if (!target)
+        target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, place.w, place.h);
+      if (!target) {
+        ok = false;
+        break;
+      }
+      previous = SDL_GetRenderTarget(renderer_);
+      if (SDL_UpdateTexture(target, nullptr, pixels.data(), place.w * 4) != 0 ||
+          SDL_SetRenderTarget(renderer_, target) != 0) {
+        ok = false;
+        break;
+      }
+      in_target = true;
+    }
+    text_.DrawAt(t, place.x, place.y);
+  }
+  if (in_target) ok = read_back() && ok;
+  if (target) SDL_DestroyTexture(target);
+  return ok;
+}
+
+TextRuns::Entry* TextRuns::Keep(std::size_t hash, const std::vector<TextDraw>& run, const SDL_Rect& place,
+                                bool visible, std::vector<std::uint32_t>& pixels) {
   SDL_Texture* texture = nullptr;
   std::vector<SDL_Rect> bands;
   if (visible) {
-    // A run the renderer cannot compose is not tried again every frame.
-    auto fail = [&] {
-      refused_.insert(hash);
-      return nullptr;
-    };
-    // On the CPU where every copy allows (no rotated or mirrored one): no render target, and no
-    // read-back, which a browser's WebGL answers only after waiting for its whole pipeline.
-    pixels_.assign(static_cast<std::size_t>(place.w) * place.h, 0);
-    bool cpu = true;
-    for (const TextDraw& t : pending_)
-      if (!(cpu = text_.ComposeOnCpu(t, place.x, place.y, pixels_.data(), place.w, place.h))) break;
-    SDL_Texture* target = cpu ? nullptr :
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, place.w, place.h);
-    if (!cpu && !target) return fail();
-    SDL_Texture* previous = cpu ? nullptr : SDL_GetRenderTarget(renderer_);
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
-    SDL_GetRenderDrawBlendMode(renderer_, &mode);
-    bool ok = cpu || SDL_SetRenderTarget(renderer_, target) == 0;
-    if (ok && !cpu) {
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-      SDL_RenderClear(renderer_);
-      for (const TextDraw& t : pending_) text_.DrawAt(t, place.x, place.y);
-      pixels_.resize(static_cast<std::size_t>(place.w) * place.h);
-      ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), place.w * 4) == 0;
-    }
-    if (!cpu) {
-      SDL_SetRenderTarget(renderer_, previous);
-      SDL_SetRenderDrawColor(renderer_, r, g, b, a);
-      SDL_SetRenderDrawBlendMode(renderer_, mode);
-      SDL_DestroyTexture(target);
-    }
-    if (!ok) return fail();
-    Unpremultiply(pixels_);
-    bands = InkedBands(pixels_, place.w, place.h);
+    Unpremultiply(pixels.data(), pixels.size());
+    AddInkedBands(pixels, place.w, 0, place.h, bands);
     // Streaming, so that the headless frame can blend it straight from its pixels.
     texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                 direct_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, place.w, place.h);
-    if (!texture) return fail();
+    if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // shown 1:1 at output pixels
-    SDL_UpdateTexture(texture, nullptr, pixels_.data(), place.w * 4);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), place.w * 4);
   }
   ++stats_.runs_composed;
   Entry& e = entries_.emplace_back();
   e.hash = hash;
-  e.run = pending_;
+  e.run = run;
   e.texture = texture;
   e.place = place;
   e.bands = std::move(bands);
   return &e;
+}
+
+TextRuns::Entry* TextRuns::Compose(std::size_t hash) {
+  if (!MakeRoom(0)) return nullptr;  // before measuring every copy
+  SDL_Rect place;
+  const bool visible = Place(pending_, &place);
+  if (!MakeRoom(visible ? static_cast<long>(place.w) * place.h : 0)) return nullptr;
+  // A run the renderer cannot compose is not tried again every frame.
+  if (visible) {
+    pixels_.assign(static_cast<std::size_t>(place.w) * place.h, 0);
+    if (!ComposeCopies(pending_, 0, pending_.size(), place, pixels_)) {
+      refused_.insert(hash);
+      return nullptr;
+    }
+  }
+  Entry* e = Keep(hash, pending_, place, visible, pixels_);
+  if (!e) refused_.insert(hash);
+  return e;
+}
+
+void TextRuns::Upcoming(const std::vector<TextDraw>& run) {
+  DropAhead();
+  if (run.size() < kMinCopies || !SDL_RenderTargetSupported(renderer_)) return;
+  const std::size_t hash = Hash(run, scale_);
+  if (Find(hash, run) || refused_.count(hash)) return;
+  ahead_.emplace();
+  ahead_->run = run;
+  ahead_->hash = hash;
+  ahead_->due = frame_ + kAheadWait;
+}
+
+void TextRuns::StepAhead() {
+  if (!ahead_) return;
+  Ahead& a = *ahead_;
+  if (frame_ < a.due) return;
+  if (a.measured < a.run.size()) {  // measuring shapes and rasterises the glyphs: kAheadCopies a frame
+    const std::size_t end = std::min(a.run.size(), a.measured + kAheadCopies);
+    for (; a.measured < end; ++a.measured) {
+      SDL_Rect r;
+      if (text_.Bounds(a.run[a.measured], &r)) a.box = a.any ? Union(a.box, r) : r, a.any = true;
+    }
+    if (a.measured < a.run.size()) return;
+    const SDL_Rect screen{0, 0, width_, height_};
+    a.visible = a.any && SDL_IntersectRect(&a.box, &screen, &a.place);
+    if (a.visible) a.pixels.assign(static_cast<std::size_t>(a.place.w) * a.place.h, 0);
+    return;
+  }
+  if (a.visible && a.next < a.run.size()) {
+    std::size_t end = std::min(a.run.size(), a.next + kAheadCopies);
+    for (std::size_t i = a.next; i < end; ++i)
+      if (!text_.ComposesOnCpu(a.run[i])) end = a.run.size();  // the renderer's part at once
+    if (!ComposeCopies(a.run, a.next, end, a.place, a.pixels)) {
+      refused_.insert(a.hash);
+      ahead_.reset();
+      return;
+    }
+    a.next = end;
+    return;
+  }
+  if (a.visible && a.texture == nullptr) {
+    a.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                  direct_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, a.place.w,
+                                  a.place.h);
+    if (!a.texture) {
+      ahead_.reset();
+      return;
+    }
+  }
+  if (a.visible && a.rows_done < a.place.h) {  // straight colour and upload, kAheadRows a frame
+    const int rows = std::min(kAheadRows, a.place.h - a.rows_done);
+    std::uint32_t* from = a.pixels.data() + static_cast<std::size_t>(a.rows_done) * a.place.w;
+    Unpremultiply(from, static_cast<std::size_t>(rows) * a.place.w);
+    const SDL_Rect part{0, a.rows_done, a.place.w, rows};
+    SDL_UpdateTexture(a.texture, &part, from, a.place.w * 4);
+    AddInkedBands(a.pixels, a.place.w, a.rows_done, a.rows_done + rows, a.bands);
+    a.rows_done += rows;
+    if (a.rows_done == a.place.h) std::vector<std::uint32_t>().swap(a.pixels);  // all in the texture
+    return;
+  }
+  if (!Find(a.hash, a.run) && MakeRoom(a.visible ? static_cast<long>(a.place.w) * a.place.h : 0)) {
+    ++stats_.runs_composed;
+    Entry& e = entries_.emplace_back();
+    e.hash = a.hash;
+    e.run = std::move(a.run);
+    e.texture = a.texture;
+    e.place = a.place;
+    if (a.visible) {
+      SDL_SetTextureBlendMode(a.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(a.texture, SDL_ScaleModeNearest);
+      e.bands = std::move(a.bands);
+    }
+    e.ahead = true;
+    e.frame = frame_;
+    e.order = ++order_;
+    a.texture = nullptr;  // the entry's now
+  }
+  if (a.texture) SDL_DestroyTexture(a.texture);
+  ahead_.reset();
+}
+
+TextRunStats TextRuns::stats() const {
+  TextRunStats s = stats_;
+  for (const Entry& e : entries_)
+    if (e.texture) s.held_bytes += 4L * e.place.w * e.place.h;
+  return s;
 }
 
 void TextRuns::DrawComposed(const Entry& e) {
@@ -262,6 +395,12 @@ void TextRuns::DrawComposed(const Entry& e) {
 TextRuns::Entry* TextRuns::Choose() {
   const std::size_t hash = Hash(pending_, scale_);
   Entry* e = pending_.size() >= kMinCopies ? Find(hash, pending_) : nullptr;
+  if (e && e->ahead) {
+    // Composed ahead: drawn copy by copy the first time it is seen, as a run never seen
+    // before is, and from its texture once it repeats.
+    if (!seen_before_.count(hash)) e = nullptr;
+    else e->ahead = false;
+  }
   if (!e && pending_.size() >= kMinCopies && seen_before_.count(hash) && !refused_.count(hash) &&
       SDL_RenderTargetSupported(renderer_))
     e = Compose(hash);

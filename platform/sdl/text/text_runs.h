@@ -13,10 +13,17 @@
 // read back and divided by alpha; since "over" is associative, that texture drawn over the
 // frame gives what the copies would have, up to rounding. It is drawn band by band of rows, each
 // cut to its inked columns: the same pixels, without blending the empty space between texts.
+//
+// A run announced ahead (Upcoming) is composed a few copies a frame before it is first drawn.
+// It is still drawn copy by copy the first time it is seen, as every new run is, and from its
+// composed texture from the next frame on: the same pixels as without the announcement, minus
+// the composing on that next frame. Composed runs are held within a budget of pixels and of
+// runs, the least recently used going first.
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -61,8 +68,14 @@ class TextRuns {
   // Draws what is held back and forgets every composed run (after a change of how text is
   // shaped, such as its language).
   void Forget();
+  // Copies about to be drawn as one run: composed a step a frame from a few frames on (see
+  // StepAhead; a copy the CPU cannot compose finishes the copies at once). A later announcement replaces an
+  // unfinished one; an announced run already composed is left as it is. It is kept a while
+  // however much else asks for room.
+  void Upcoming(const std::vector<TextDraw>& run);
+  static constexpr std::size_t kAheadCopies = 8;
 
-  const TextRunStats& stats() const { return stats_; }
+  TextRunStats stats() const;
 
  private:
   struct Entry {
@@ -73,6 +86,21 @@ class TextRuns {
     std::vector<SDL_Rect> bands;     // the parts of the texture with ink
     std::uint64_t frame = 0;         // last frame it was drawn in
     std::uint64_t order = 0;         // last use, for least-recently-used eviction
+    bool ahead = false;              // composed from an announcement, not seen drawn yet
+  };
+  // The announced run being composed.
+  struct Ahead {
+    std::vector<TextDraw> run;
+    std::size_t hash = 0;
+    SDL_Rect box{}, place{};  // the copies' bounds so far; the run's place once all are measured
+    bool any = false, visible = false;
+    std::size_t measured = 0;  // copies measured so far
+    std::size_t next = 0;      // copies composed so far
+    std::vector<std::uint32_t> pixels;
+    SDL_Texture* texture = nullptr;  // made once every copy is composed
+    int rows_done = 0;               // rows of pixels already in the texture
+    std::vector<SDL_Rect> bands;     // the inked parts of those rows
+    std::uint64_t due = 0;           // the frame its composing starts
   };
 
   Entry* Find(std::size_t hash, const std::vector<TextDraw>& run);
@@ -83,6 +111,21 @@ class TextRuns {
   bool MakeRoom(long pixels);
   // The pending run composed into a new entry, or null when it cannot be.
   Entry* Compose(std::size_t hash);
+  // The output pixels `run` covers, on screen; false if none.
+  bool Place(const std::vector<TextDraw>& run, SDL_Rect* place);
+  // Copies [begin, end) of `run` composed over `pixels` (place's size): on the CPU where a copy
+  // allows, else by the renderer into a target; false if the renderer could not.
+  bool ComposeCopies(const std::vector<TextDraw>& run, std::size_t begin, std::size_t end, const SDL_Rect& place,
+                     std::vector<std::uint32_t>& pixels);
+  // A new entry for `run` from its composed `pixels` (null texture when not visible); null when
+  // no texture can be made.
+  Entry* Keep(std::size_t hash, const std::vector<TextDraw>& run, const SDL_Rect& place, bool visible,
+              std::vector<std::uint32_t>& pixels);
+  // One step of composing the announced run, a frame's share: measuring kAheadCopies of its
+  // copies (shaping and rasterising their glyphs), composing kAheadCopies, turning part of its
+  // rows to straight colour and uploading them, then keeping it.
+  void StepAhead();
+  void DropAhead();
   void DrawComposed(const Entry& e);
   void Clear();
 
@@ -98,6 +141,7 @@ class TextRuns {
   std::unordered_set<std::size_t> refused_;                 // runs the renderer could not compose
   std::uint64_t frame_ = 0, order_ = 0;
   std::vector<std::uint32_t> pixels_;
+  std::optional<Ahead> ahead_;
   TextRunStats stats_;
 };
 
