@@ -79,8 +79,9 @@ class Images {
   virtual ~Images() = default;
   // Size of picture `name` at scale 1, or nothing if there is no such picture.
   virtual std::optional<ImageSize> Size(const std::string& name) const = 0;
-  // Pictures the app is about to draw (the next round's options), at `scale`: a backend may
-  // decode and scale them ahead. Drawing works the same, and looks the same, without it.
+  // Pictures the app is about to draw (the next round's options, a transition's background), at
+  // `scale`: a backend may decode and scale them ahead. Drawing works the same, and looks the
+  // same, without it.
   virtual void Upcoming(const std::vector<std::string>& names, double scale) {
     (void)names;
     (void)scale;

@@ -49,14 +49,6 @@ TEST(DamagePlan, RedrawsTheBoxesOfWhatChangedBeforeAndNow) {
   EXPECT_EQ(m.areas.size(), 2u);
   EXPECT_EQ(Pixels(m), 800);
 
-  // Overlapping areas are joined into one.
-  auto nudged = steady;
-  nudged[1] = Box(15, 15, 20, 20, 1);
-  const DamagePlan n = PlanDamage(steady, nudged, 600, 1080);
-  ASSERT_EQ(n.areas.size(), 1u);
-  EXPECT_EQ(n.areas[0].x, 10);
-  EXPECT_EQ(n.areas[0].w, 25);
-
   // A changed colour at the same place damages its box; one that appears in the middle of the
   // list damages only its own.
   auto recoloured = steady;
@@ -82,15 +74,29 @@ TEST(DamagePlan, GivesUpForTheWholeFramePastItsLimits) {
   EXPECT_FALSE(PlanDamage(before, now, 600, 1080, {40, 0.6}).all);
 }
 
-TEST(DamagePlan, AnAreaThatReachesAStretchedCopyHoldsItWhole) {
-  const std::vector<DrawOp> before{Box(0, 0, 100, 100, 0, true), Box(90, 90, 20, 20)};
-  auto now = before;
-  now[1] = Box(90, 90, 20, 20, 1);
-  const DamagePlan p = PlanDamage(before, now, 600, 1080);
-  ASSERT_EQ(p.areas.size(), 1u);
-  EXPECT_EQ(p.areas[0].x, 0);
-  EXPECT_EQ(p.areas[0].w, 110);
-  EXPECT_EQ(p.areas[0].h, 110);
+// Changes whose damage is one joined area: the plan is that area exactly.
+TEST(DamagePlan, JoinedAreas) {
+  struct Case {
+    const char* what;
+    std::vector<DrawOp> before;
+    DrawOp changed;  // takes the place of before[1]
+    SDL_Rect area;
+  };
+  const Case cases[] = {
+      {"overlapping boxes are joined", {Box(0, 0, 600, 1080), Box(10, 10, 20, 20)}, Box(15, 15, 20, 20, 1),
+       {10, 10, 25, 25}},
+      {"an area that reaches a stretched copy holds it whole", {Box(0, 0, 100, 100, 0, true), Box(90, 90, 20, 20)},
+       Box(90, 90, 20, 20, 1), {0, 0, 110, 110}},
+  };
+  for (const Case& c : cases) {
+    auto now = c.before;
+    now[1] = c.changed;
+    const DamagePlan p = PlanDamage(c.before, now, 600, 1080);
+    ASSERT_EQ(p.areas.size(), 1u) << c.what;
+    const SDL_Rect& a = p.areas[0];
+    EXPECT_TRUE(a.x == c.area.x && a.y == c.area.y && a.w == c.area.w && a.h == c.area.h)
+        << c.what << ": " << a.x << "," << a.y << " " << a.w << "x" << a.h;
+  }
 }
 
 // One headless run of a script in-process, redrawn as VELLARO_REDRAW says.

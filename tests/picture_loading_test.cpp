@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "platform/sdl/sdl_backend.h"
@@ -87,6 +89,53 @@ TEST(PictureLoadingTest, PicturesAnnouncedAheadShowTheirPixelsAndABrokenOneIsRep
   const auto fault = b->PictureFault(true);
   ASSERT_TRUE(fault.has_value());
   EXPECT_NE(fault->find(assets / "spr_optbad.png"), std::string::npos) << *fault;
+}
+
+// Backgrounds not drawn for a while keep only their packed pixels and come back the same, both
+// when announced ahead (a transition's target) and when drawn unannounced.
+TEST(PictureLoadingTest, BackgroundsReleasedComeBackWithTheirPixels) {
+  TempAssets assets;
+  const auto a = [](int x, int y) { return Rgba{x % 251, y % 241, (x * y) % 239, 255}; };
+  const auto c = [](int x, int y) { return Rgba{200, (x + y) % 256, x % 7, 255}; };
+  assets.Png("fondo_a", 600, 1080, a);
+  assets.Png("fondo_c", 600, 1080, c);
+  auto b = SdlBackend::Create(Loading(assets.path(), {}, 3));
+  const auto shows = [&](const std::function<Rgba(int, int)>& want, const char* when) {
+    for (const auto& [x, y] : {std::pair{0, 0}, {599, 1079}, {313, 777}, {42, 1000}}) {
+      const Rgba w = want(x, y);
+      const auto got = b->PixelAt(x, y);
+      EXPECT_TRUE(got.r == w.r && got.g == w.g && got.b == w.b) << when << " at " << x << "," << y;
+    }
+  };
+  const auto draw = [&](const std::string& name) {
+    b->BeginFrame();
+    b->Sprite(name, 300, 540, 1, 1, 1);
+  };
+  // Draws `name` until `released` textures went (the other picture's: packing it takes the
+  // packer a few milliseconds), at least 40 frames. Frames this bare take the store's lock
+  // so often that the loader could wait long for it: they leave it a millisecond meanwhile.
+  const auto play_until = [&](const std::string& name, long released) {
+    for (int f = 0; f < 40 || (b->pictures_released() < released && f < 5000); ++f) {
+      draw(name);
+      b->EndFrame();
+      if (f >= 40) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(b->pictures_released(), released);
+  };
+  draw("fondo_a");
+  shows(a, "first drawn");
+  b->EndFrame();
+  play_until("fondo_c", 1);
+  b->Upcoming({"fondo_a"}, 1);
+  for (int f = 0; f < 10; ++f) draw("fondo_c"), b->EndFrame();
+  draw("fondo_a");
+  shows(a, "announced");
+  b->EndFrame();
+  play_until("fondo_a", 2);
+  draw("fondo_c");
+  shows(c, "unannounced");
+  b->EndFrame();
+  EXPECT_FALSE(b->PictureFault(true).has_value());
 }
 
 TEST(PictureLoadingTest, BrokenPictureFoundLateIsTheFirstBrokenOneInFileOrder) {

@@ -40,6 +40,11 @@ class Runtime {
   long frame() const { return frame_; }
   int screen() const { return screen_; }
   const std::string& screen_name(int s) const { return screens_.names.at(static_cast<size_t>(s)); }
+  // Screen s's background picture, or empty.
+  std::string background(int s) const {
+    const auto i = static_cast<size_t>(s);
+    return i < screens_.backgrounds.size() ? screens_.backgrounds[i] : std::string();
+  }
   Platform& platform() { return platform_; }
 
   // Makes an object of kind T at (x, y) with the given depth; its create has run on return.

@@ -261,6 +261,7 @@ void SdlBackend::Hide(bool hidden) {
   impl_->hidden = hidden;
 }
 TextRunStats SdlBackend::text_run_stats() const { return impl_->runs->stats(); }
+long SdlBackend::pictures_released() const { return impl_->sprites->released(); }
 
 void SdlBackend::Line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) {
   if (impl_->hidden) return;

@@ -9,10 +9,15 @@
 
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/pictures/asset_index.h"
+#include "platform/sdl/pictures/packed_pixels.h"
 #include "platform/sdl/render/shapes.h"
 #include "platform/sdl/render/straight_blend.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -43,15 +48,38 @@ constexpr int kStretchedMinPixels = 128 * 128;
 // The stretched copies one picture keeps, in pixels: a pulsing picture's every size, a beat of
 // the exit dialog's links or the round's chosen card.
 constexpr long kStretchedPixelsPerPicture = 1 << 20;
+// Opaque pictures of at least this many pixels (the screens' backgrounds, 600×1080) are packed
+// when first decoded, and their textures go once they have not been drawn for this many frames
+// (a transition announces its screen's background ten frames before it is drawn).
+constexpr std::size_t kPackedMinPixels = 512 * 1024;
+constexpr long kPackedKeepFrames = 30;
 
 #if VELLARO_PICTURE_THREADS
+// One loader thread per core the process may run on, at most three. The cores counted are
+// those of the process's affinity (taskset, a container's cpuset), not the machine's: on one
+// core three loaders would share it, and the picture the drawing thread waits for would finish
+// only after the other two. (They run below the drawing thread, so on three cores three loaders
+// cost its frames nothing; two left more first frames decoding on the drawing thread.)
 unsigned WorkerCount() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
+  unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    cores = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::clamp(cores, 1u, 3u);
 }
 #endif
 
+// ReadFileBytes' reason begins "cannot read ": the message names the picture's file after it.
+std::string ReadError(const std::string& why) { return "cannot read picture " + why.substr(12); }
+
 }  // namespace
+
+std::string SpriteStore::DecodeError(const Picture& p, const std::string& why) {
+  return "cannot decode picture " + p.path + ": " + why;
+}
 
 SpriteStore::~SpriteStore() {
   {
@@ -69,6 +97,7 @@ SpriteStore::~SpriteStore() {
 void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& required,
                        const std::vector<std::string>& on_demand, const std::vector<std::string>& first,
                        bool background) {
+  drawing_thread_ = std::this_thread::get_id();
   std::vector<fs::path> files;
   for (auto& [name, path] : IndexAssets(dir, {".png"})) files.push_back(std::move(path));
 
@@ -99,6 +128,12 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
 #if VELLARO_PICTURE_THREADS
   // The loader checks every file first (a few milliseconds in all), then decodes ahead.
   if (background) {
+#if defined(__GLIBC__)
+    // Loader threads allocate the pixels the drawing thread frees. With an arena per thread, as
+    // glibc gives, what is freed stays with the thread that allocated it, and a whole session
+    // holds 4 to 5 MB more at its peak; one arena for all serves them at no cost we measured.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     for (unsigned n = WorkerCount(); n > 0; --n) {
       try {
         workers_.emplace_back([this] { Worker(); });
@@ -130,24 +165,25 @@ void SpriteStore::Check(Picture& p) {
   std::string why, error;
   PngHeader header;
   if (!ReadFileBytes(p.path, &bytes, &why)) {
-    error = "cannot read picture " + why.substr(12);
+    error = ReadError(why);
   } else if (!CheckPng(bytes, &header, &why)) {
-    error = "cannot decode picture " + p.path + ": " + why;
+    error = DecodeError(p, why);
   }
   std::lock_guard lock(mutex_);
   ++checked_;
   settled_.notify_all();
   if (p.state != State::pending) return;  // decoded meanwhile: that said all there is to say
-  if (!error.empty()) {
-    p.error = error;
-    p.state = State::failed;
-    faulty_ = true;
-    return;
-  }
+  if (!error.empty()) return Fail(p, std::move(error));
   p.w = header.w;
   p.h = header.h;
   p.sized = true;
   if (p.on_demand) p.bytes = std::move(bytes);  // about 10 kB each: kept, decoded when drawn
+}
+
+void SpriteStore::Fail(Picture& p, std::string error) {
+  p.error = std::move(error);
+  p.state = State::failed;
+  faulty_ = true;
 }
 
 void SpriteStore::Worker() {
@@ -182,6 +218,7 @@ void SpriteStore::Settle(std::size_t i, std::unique_lock<std::mutex>& lock) {
     lock.lock();
     settled_.notify_all();
   }
+  if (p.state == State::working) p.wanted = true;
   settled_.wait(lock, [&] { return p.state != State::working; });
 }
 
@@ -192,11 +229,20 @@ void SpriteStore::Work(std::size_t i, double scale) {
   std::string why;
   const std::vector<std::uint8_t>* bytes = &p.bytes;  // on-demand: kept since the check
   bool read = true;
-  if (bytes->empty()) {
-    read = ReadFileBytes(p.path, &file, &why);
-    bytes = &file;
+  bool ok = false;
+  bool pack = false;
+  if (!p.packed.empty()) {  // released: its pixels come back from their packed form
+    px.w = p.w, px.h = p.h, px.opaque = p.opaque;
+    ok = UnpackPixels(p.packed, static_cast<std::size_t>(p.w) * p.h, &px.argb);
+    if (!ok) why = "its packed pixels do not unpack";
+  } else {
+    if (bytes->empty()) {
+      read = ReadFileBytes(p.path, &file, &why);
+      bytes = &file;
+    }
+    ok = read && DecodePng(*bytes, &px, &why);
+    pack = ok && std::this_thread::get_id() != drawing_thread_ && Packable(i, px.opaque, px.argb.size());
   }
-  const bool ok = read && DecodePng(*bytes, &px, &why);
   // The copy Draw would stretch at `scale` for a picture centred on a whole pixel (its snapped
   // edges are then the centre plus those of a picture centred on 0); made before the lock is
   // taken. Centred elsewhere, Draw stretches its own size when it first needs it.
@@ -215,13 +261,17 @@ void SpriteStore::Work(std::size_t i, double scale) {
       SDL_FreeSurface(to);
     }
   }
-  std::lock_guard lock(mutex_);
-  if (!ok) {
-    p.error = read ? "cannot decode picture " + p.path + ": " + why : "cannot read picture " + why.substr(12);
-    p.state = State::failed;
-    faulty_ = true;
-    return;
+  // A loader packs a picture before it hands the pixels over, unless the drawing thread waits
+  // for them: then its texture is made first and the packer packs its pixels after.
+  std::vector<std::uint8_t> packed;
+  bool wanted = false;
+  if (pack) {
+    std::lock_guard check(mutex_);
+    wanted = p.wanted;
   }
+  if (pack && !wanted && !stop_) packed = PackPixels(px.argb);  // not once the run is over
+  std::lock_guard lock(mutex_);
+  if (!ok) return Fail(p, read ? DecodeError(p, why) : ReadError(why));
   p.w = px.w;
   p.h = px.h;
   p.sized = true;
@@ -229,6 +279,13 @@ void SpriteStore::Work(std::size_t i, double scale) {
   if (!keep_pixels_) {
     p.state = State::checked;  // the run is over: nothing more is drawn
     return;
+  }
+  if (!packed.empty()) {
+    p.packed = std::move(packed);
+    if (!p.wanted) {
+      p.state = State::checked;  // decoded ahead of its screen: packed until drawn or announced
+      return;
+    }
   }
   p.argb = std::move(px.argb);
   p.stretched_ahead = std::move(copies);
@@ -239,11 +296,19 @@ void SpriteStore::Work(std::size_t i, double scale) {
   }
 }
 
+bool SpriteStore::Packable(std::size_t i, bool opaque, std::size_t pixels) const {
+  const auto first_end = order_.begin() + static_cast<std::ptrdiff_t>(first_count_);
+  // The first frames' pictures are not: packing them would share the first frames' core.
+  return !pictures_[i].on_demand && opaque && pixels >= kPackedMinPixels &&
+         std::find(order_.begin(), first_end, i) == first_end;
+}
+
 void SpriteStore::Join() {
   for (auto& t : workers_)
     if (t.joinable()) t.join();
   workers_.clear();
   if (ahead_thread_.joinable()) ahead_thread_.join();
+  if (packer_thread_.joinable()) packer_thread_.join();
 }
 
 void SpriteStore::Ahead(const std::vector<std::string>& names, double scale) {
@@ -252,18 +317,28 @@ void SpriteStore::Ahead(const std::vector<std::string>& names, double scale) {
   for (const auto& name : names) {
     const auto it = by_name_.find(name);
     if (it == by_name_.end()) continue;
-    const Picture& p = pictures_[it->second];
-    if (!p.on_demand || p.texture || p.state == State::failed) continue;
-    if (std::none_of(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == it->second; }))
-      ahead_.emplace_back(it->second, scale);
+    Picture& p = pictures_[it->second];
+    p.announced = true;  // drawn soon: not released meanwhile
+    if (p.state == State::working) p.wanted = true;
+    if ((!p.on_demand && p.packed.empty()) || p.texture || p.state == State::failed) continue;
+    if (std::none_of(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == it->second; })) {
+      // A packed one first: it unpacks in a millisecond or two, and a screen's background is
+      // drawn at its switch, before any other picture announced.
+      if (!p.packed.empty()) {
+        ahead_.emplace(ahead_.begin(), it->second, scale);
+      } else {
+        ahead_.emplace_back(it->second, scale);
+      }
+    }
   }
+  StartAhead();
+}
+
+void SpriteStore::StartAhead() {
 #if VELLARO_PICTURE_THREADS
   if (ahead_.empty() || ahead_running_ || sliced_) return;
-  if (ahead_thread_.joinable()) {  // done with the last list
-    lock.unlock();
-    ahead_thread_.join();
-    lock.lock();
-  }
+  // Done with its last list: it cleared ahead_running_ holding mutex_ and needs it no more.
+  if (ahead_thread_.joinable()) ahead_thread_.join();
   ahead_running_ = true;
   try {
     ahead_thread_ = std::thread([this] { AheadWorker(); });
@@ -272,6 +347,38 @@ void SpriteStore::Ahead(const std::vector<std::string>& names, double scale) {
     ahead_.clear();
   }
 #endif
+}
+
+void SpriteStore::StartPacker() {
+#if VELLARO_PICTURE_THREADS
+  if (to_pack_.empty() || packer_running_ || sliced_) return;
+  if (packer_thread_.joinable()) packer_thread_.join();  // as in StartAhead
+  packer_running_ = true;
+  try {
+    packer_thread_ = std::thread([this] { Packer(); });
+  } catch (const std::system_error&) {
+    packer_running_ = false;  // then they stay textures
+    to_pack_.clear();
+  }
+#endif
+}
+
+void SpriteStore::Packer() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // Below the drawing thread, as the loaders: nothing waits for it but memory.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+  std::unique_lock lock(mutex_);
+  while (!stop_ && keep_pixels_ && !to_pack_.empty()) {
+    auto [i, pixels] = std::move(to_pack_.front());
+    to_pack_.erase(to_pack_.begin());
+    lock.unlock();
+    std::vector<std::uint8_t> packed = PackPixels(pixels);
+    pixels = {};
+    lock.lock();
+    pictures_[i].packed = std::move(packed);
+  }
+  packer_running_ = false;
 }
 
 void SpriteStore::AheadWorker() {
@@ -348,17 +455,22 @@ bool SpriteStore::MakeTexture(Picture& p) {
     if (t) SDL_DestroyTexture(t);
     if (!p.on_demand) backlog_ -= p.argb.size() * 4;
     p.argb.clear();
-    p.error = "cannot make a texture for picture " + p.path + ": " + SDL_GetError();
-    p.state = State::failed;
-    faulty_ = true;
+    Fail(p, "cannot make a texture for picture " + p.path + ": " + SDL_GetError());
     return false;
   }
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   p.texture = t;
+  p.last_drawn = frame_;  // a texture just made is kept as if drawn now
+  p.last_shown = drawn_frames_;
   if (!p.on_demand) {
     backlog_ -= p.argb.size() * 4;
     room_.notify_all();
+  }
+  const auto i = static_cast<std::size_t>(&p - pictures_.data());
+  if (p.packed.empty() && !sliced_ && Packable(i, p.opaque, p.argb.size())) {
+    to_pack_.emplace_back(i, std::move(p.argb));
+    StartPacker();
   }
   p.argb.clear();
   p.argb.shrink_to_fit();
@@ -394,6 +506,8 @@ void SpriteStore::DecodeSlice() {
 
 void SpriteStore::NextFrame() {
   ++frame_;
+  if (drew_) ++drawn_frames_;
+  drew_ = false;
   if (!renderer_) return;
   std::lock_guard lock(mutex_);
   if (frame_ > 1 && sliced_) DecodeSlice();
@@ -415,7 +529,7 @@ void SpriteStore::NextFrame() {
   while (!ahead_done_.empty() && spent < kUploadBytesPerFrame) {
     Picture& p = pictures_[ahead_done_.front()];
     if (!p.texture && p.state == State::decoded && MakeTexture(p)) {
-      on_demand_textures_.insert(ahead_done_.front());
+      if (p.on_demand) on_demand_textures_.insert(ahead_done_.front());
       p.last_drawn = frame_;
       spent += static_cast<std::size_t>(p.w) * p.h * 4;
     }
@@ -423,6 +537,7 @@ void SpriteStore::NextFrame() {
     p.stretched_ahead.clear();
     ahead_done_.erase(ahead_done_.begin());
   }
+  ReleasePacked();
   for (auto it = on_demand_textures_.begin(); it != on_demand_textures_.end();) {
     Picture& p = pictures_[*it];
     if (frame_ - p.last_drawn > kOnDemandKeepFrames) {
@@ -436,11 +551,24 @@ void SpriteStore::NextFrame() {
   }
 }
 
+void SpriteStore::ReleasePacked() {
+  // mutex_ held. Not while the loader may still hand the picture over (decoded, no texture yet).
+  for (Picture& p : pictures_) {
+    if (!p.texture || p.packed.empty() || p.announced || drawn_frames_ - p.last_shown <= kPackedKeepFrames) continue;
+    SDL_DestroyTexture(p.texture);
+    p.texture = nullptr;
+    DropStretched(p);
+    p.state = State::checked;
+    ++released_;
+  }
+}
+
 SDL_Texture* SpriteStore::Ready(std::size_t i) {
   Picture& p = pictures_[i];
   if (p.texture || !renderer_) return p.texture;
   std::unique_lock lock(mutex_);
-  if (p.state == State::checked && p.on_demand) p.state = State::pending;  // its texture went: decode again
+  // Its texture went: decoded or unpacked again.
+  if (p.state == State::checked && (p.on_demand || !p.packed.empty())) p.state = State::pending;
   Settle(i, lock);
   if (p.state == State::decoded && MakeTexture(p) && p.on_demand) on_demand_textures_.insert(i);
   return p.texture;
@@ -474,6 +602,9 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
   if (!texture) return;
   Picture& p = pictures_[it->second];
   p.last_drawn = frame_;
+  p.last_shown = drawn_frames_;
+  p.announced = false;
+  drew_ = true;
   const double w = p.w * std::abs(xscale), h = p.h * std::abs(yscale);
   const double left = SnapToPixel(x - w / 2, pixels_per_unit), right = SnapToPixel(x + w / 2, pixels_per_unit);
   const double top = SnapToPixel(y - h / 2, pixels_per_unit), bottom = SnapToPixel(y + h / 2, pixels_per_unit);
@@ -623,7 +754,13 @@ bool SpriteStore::Box(const std::string& name, double x, double y, double xscale
 }
 
 void SpriteStore::Keep(const std::string& name) {
-  if (const auto it = by_name_.find(name); it != by_name_.end()) pictures_[it->second].last_drawn = frame_;
+  if (const auto it = by_name_.find(name); it != by_name_.end()) {
+    Picture& p = pictures_[it->second];
+    p.last_drawn = frame_;
+    p.last_shown = drawn_frames_;
+    p.announced = false;
+    drew_ = true;
+  }
 }
 
 std::optional<ImageSize> SpriteStore::Size(const std::string& name) {

@@ -4,6 +4,8 @@
 // its turn is decoded at once on the drawing thread. Decoded pixels live only until their
 // texture exists. On-demand pictures are checked like the others, then kept as file bytes only
 // and decoded when drawn; their textures go again once they have not been drawn for a while.
+// The screens' backgrounds (large opaque pictures) are kept packed and their textures go the
+// same way; they come back from the packed form, ahead when announced (see kPackedMinPixels).
 #include <SDL.h>
 
 #include <atomic>
@@ -76,6 +78,8 @@ class SpriteStore {
   // draws nothing. *whole: the copy is stretched or mirrored (see DrawOp::whole).
   bool Box(const std::string& name, double x, double y, double xscale, double yscale, double alpha, SDL_Rect* box,
            bool* whole);
+  // How many times ReleasePacked dropped a texture (for tests).
+  long released() const { return released_; }
   // Counts `name` as drawn this frame though it was not redrawn (its pixels are still shown).
   void Keep(const std::string& name);
   // Whether Draw with these arguments (at one pixel per unit) would cover [0, w) × [0, h) with
@@ -95,10 +99,14 @@ class SpriteStore {
     bool opaque = false;
     std::vector<std::uint32_t> argb;    // decoded, until its texture exists
     std::vector<std::uint8_t> bytes;    // on-demand: the checked file, decoded again when drawn
+    std::vector<std::uint8_t> packed;   // a large opaque one's pixels packed (see packed_pixels.h)
+    bool wanted = false;  // drawn soon (waited for, or announced while decoding): not only packed
     std::string error;
     // Drawing thread only:
     SDL_Texture* texture = nullptr;
     long last_drawn = 0;
+    bool announced = false;  // named by Ahead and not drawn since: its texture is kept
+    long last_shown = 0;     // drawn_frames_ when it was last drawn
     // Headless only: the picture stretched to the sizes it was last drawn at (see Stretched).
     struct StretchedCopy {
       SDL_Texture* texture = nullptr;
@@ -114,6 +122,9 @@ class SpriteStore {
     std::vector<StretchedPixels> stretched_ahead;  // stretched by the loader, until their textures exist (mutex_)
   };
 
+  // Marks p broken with `error` (mutex_ held).
+  void Fail(Picture& p, std::string error);
+  static std::string DecodeError(const Picture& p, const std::string& why);
   // The cheap check of p's file (see CheckPng); a broken one is marked failed.
   void Check(Picture& p);
   // Reads and decodes picture i (any thread; mutex_ not held); with `scale`, stretches it too to
@@ -134,6 +145,13 @@ class SpriteStore {
   void Join();
   // The ahead loader: decodes what Ahead asked for until none is left.
   void AheadWorker();
+  // Starts the ahead loader if it has work and is not at it (mutex_ held).
+  void StartAhead();
+  // The packer: packs what to_pack_ holds until none is left; StartPacker as StartAhead.
+  void Packer();
+  void StartPacker();
+  // Whether picture i, so opaque and with so many pixels, is kept packed when not drawn.
+  bool Packable(std::size_t i, bool opaque, std::size_t pixels) const;
   std::optional<std::string> FirstFault();  // mutex_ held
 
   std::vector<Picture> pictures_;  // in file order
@@ -148,6 +166,10 @@ class SpriteStore {
   std::vector<std::size_t> to_upload_;  // decoded, in the order they were finished
   std::vector<std::pair<std::size_t, double>> ahead_;  // pictures to decode ahead, first first, and their scale
   std::vector<std::size_t> ahead_done_;  // decoded ahead, waiting for their textures
+  // Pixels of pictures whose textures were made before they were packed, for the packer.
+  std::vector<std::pair<std::size_t, std::vector<std::uint32_t>>> to_pack_;
+  std::thread packer_thread_;
+  bool packer_running_ = false;  // packer_thread_ is at work (mutex_)
   std::thread ahead_thread_;
   bool ahead_running_ = false;          // ahead_thread_ is at work (mutex_)
   std::size_t backlog_ = 0;             // bytes of decoded pixels waiting for their texture
@@ -164,6 +186,9 @@ class SpriteStore {
   // then blends that; this keeps the stretched surface, so the frame is the same to the bit.
   SDL_Texture* Stretched(Picture& p, int w, int h);
   static void DropStretched(Picture& p);
+  // Drops the textures of packed pictures not drawn lately (drawing thread, mutex_ held): they
+  // come back from their packed form when drawn or announced (Ahead).
+  void ReleasePacked();
   // Makes textures of the copies the loader stretched ahead for p (drawing thread, mutex_ held).
   void AdoptStretched(Picture& p);
   // Copies an opaque w×h picture texture into direct_ with its top left at (x, y).
@@ -171,10 +196,16 @@ class SpriteStore {
   // Blends a w×h picture texture at opacity a into direct_ with its top left at (x, y).
   void BlendDirect(SDL_Texture* texture, int w, int h, bool opaque, int a, int x, int y);
 
+  std::thread::id drawing_thread_;  // the thread that opened the store and draws
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* direct_ = nullptr;
   std::vector<std::uint8_t> mask_;  // BlendDirect's scratch: the picture's alpha times the opacity
   long frame_ = 0;
+  // Frames in which some picture was drawn: a packed picture's texture goes after so many of
+  // them without it, so a cover that hides the app (an interstitial) does not count.
+  long drawn_frames_ = 0;
+  bool drew_ = false;
+  long released_ = 0;
   std::unordered_set<std::size_t> on_demand_textures_;
 };
 
