@@ -216,20 +216,7 @@ class App {
     return this.js(`(() => { try { return Module.FS.readFile('/vellaro/${name}', {encoding: 'utf8'}); } catch { return null; } })()`);
   }
 
-  // What IndexedDB itself holds for the storage folder (not the app's in-memory copy).
-  indexedDbFiles() {
-    return this.js(`new Promise((resolve, reject) => {
-      const open = indexedDB.open('/vellaro');
-      open.onerror = () => reject(open.error);
-      open.onsuccess = () => {
-        const db = open.result;
-        if (!db.objectStoreNames.contains('FILE_DATA')) return resolve([]);
-        const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-        keys.onsuccess = () => resolve(keys.result.map(String));
-        keys.onerror = () => reject(keys.error);
-      };
-    })`);
-  }
+  indexedDbFiles() { return storedKeys(this.cdp); }
 
   async shot(file, clipCanvas) {
     const opts = {path: file, captureBeyondViewport: false};
@@ -315,6 +302,37 @@ function expect(cond, what) {
   if (!cond) throw new Error(what);
 }
 
+// What IndexedDB itself holds for the storage folder (not the tab's in-memory copy).
+function storedKeys(cdp) {
+  return phone.evaluate(cdp, `new Promise((resolve, reject) => {
+      const open = indexedDB.open('/vellaro');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) return resolve([]);
+        const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => resolve(keys.result.map(String));
+        keys.onerror = () => reject(keys.error);
+      };
+    })`);
+}
+
+// Takes a test's probe file out of the tab's folder and out of IndexedDB (a save merges the stored
+// folder in, so a file removed from the tab alone would come back).
+function dropStoredProbe(cdp, name) {
+  return phone.evaluate(cdp, `new Promise((done, fail) => {
+    try { Module.FS.unlink('/vellaro/${name}'); } catch {}
+    const open = indexedDB.open('/vellaro');
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const t = open.result.transaction('FILE_DATA', 'readwrite');
+      t.objectStore('FILE_DATA').delete('/vellaro/${name}');
+      t.oncomplete = () => done(true);
+      t.onerror = () => fail(t.error);
+    };
+  })`);
+}
+
 // A tab put away right after the app wrote to its storage and then closed, as a phone's tab
 // switcher does (before the app's own write-through could run), still leaves the file in
 // IndexedDB for the next visit: the page writes through when it is hidden. The file is made
@@ -334,10 +352,40 @@ async function checkClosedTabKeepsStorage(browser, base, log) {
   const kept = await next.evaluate(() => {
     try { window.Module.FS.readFile('/vellaro/closed_tab_probe'); return true; } catch { return false; }
   });
-  if (kept) await next.evaluate(() => { window.Module.FS.unlink('/vellaro/closed_tab_probe'); });
+  if (kept) await dropStoredProbe(await next.createCDPSession(), 'closed_tab_probe');
   await next.close({runBeforeUnload: true});
   expect(kept, 'a file written just before the tab closed was not there on the next visit');
   log('a file written just before the tab closed was there on the next visit');
+}
+
+// Two tabs of the app: one opened before the other wrote a file keeps that file when it saves
+// (a write-through alone would store its own older copy of the folder, without the file). Read
+// and written through CDP without a gesture; the probe is taken out of IndexedDB afterwards.
+async function checkTwoTabsKeepEachOthersFiles(browser, base, log) {
+  const open = async () => {
+    const page = await browser.newPage();
+    await page.goto(`${base}?frames=600`, {waitUntil: 'load'});
+    const cdp = await page.createCDPSession();
+    await phone.waitUntil(cdp, '(window.Module?.vellaroFrame | 0) > 5', 60000);
+    return {page, cdp};
+  };
+  const save = (tab) => phone.evaluate(tab.cdp, 'new Promise((done) => Module.vellaroSaveStorage(done))');
+  const has = (tab) => phone.evaluate(tab.cdp, "Module.FS.analyzePath('/vellaro/two_tabs_probe').exists");
+  const older = await open(), writer = await open();
+  const before = await storedKeys(older.cdp);
+  await phone.evaluate(writer.cdp, "Module.FS.writeFile('/vellaro/two_tabs_probe', 'rated'); true");
+  await save(writer);
+  await older.page.bringToFront();  // the writer, put away, saves once more: before the older one's save
+  await phone.sleep(300);
+  await save(older);
+  // Read at once from the tab that saved last: a tab shown or hidden meanwhile would save again.
+  const stored = await storedKeys(older.cdp), olderHasIt = await has(older);
+  await dropStoredProbe(older.cdp, 'two_tabs_probe');
+  for (const tab of [older, writer]) await tab.page.close();
+  const lost = [...before, '/vellaro/two_tabs_probe'].filter((key) => !stored.includes(key));
+  expect(!lost.length, `after the older tab saved, IndexedDB lost ${JSON.stringify(lost)}`);
+  expect(olderHasIt, 'the older tab did not read in the file the other tab wrote');
+  log(`a tab opened earlier saved after another wrote a file: IndexedDB holds ${stored.join(', ')}; the earlier tab has the file too`);
 }
 
 // The page's own screens at two phone sizes in Turkish and Portuguese: loading, the landscape
@@ -979,9 +1027,10 @@ async function main() {
       }
     });
 
-    // Alone: another tab of the app writing its own storage through would take the probe away.
+    // Alone: the probes are made behind the app's back, where another tab's save could meet them.
     await page.goto('about:blank');
     await step('a tab closed right after a storage write keeps the file', () => checkClosedTabKeepsStorage(browser, base, log));
+    await step("two tabs of the app keep each other's stored files", () => checkTwoTabsKeepEachOthersFiles(browser, base, log));
 
     await step('a new build is fetched whole in the background: "update ready", and a tap restarts into it', async () => {
       await phone.changedBuild(o.site, path.join(o.out, 'site2'));

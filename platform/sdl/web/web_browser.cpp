@@ -116,11 +116,7 @@ void PresentAccess(const std::string& json) {
 }
 
 void SyncStorage() {
-  EM_ASM({
-    FS.syncfs(false, function(err) {
-      if (err) console.error('vellaro: could not save the storage: ' + err);
-    });
-  });
+  EM_ASM({ Module['vellaroSaveStorage'](); });  // web/pre.js: merged with other tabs' files
 }
 
 std::string StoredDeviceId() {
