@@ -64,9 +64,10 @@ def stage_rows(stamps):
 STAGE_NAMES = {  # what each stamp of the app ends
     "create": "process start, libraries, command line, content files, trace and log",
     "pictures": "pictures listed, loader threads started",
-    "fonts": "fonts opened (FreeType, HarfBuzz), the sound checked",
+    "fonts": "the fonts (checked; before the fonts waited for the first text, also opened), the sound checked",
     "renderer": "offscreen target or window, and the renderer",
-    "created": "the rest of the backend (headless: waiting for the splash's picture)",
+    "splash": "pictures handed to the renderer (headless: waiting for the splash's picture)",
+    "created": "text runs and the rest of the backend (before the player waited for frame 1: the sound player)",
     "begin": "app start (the splash's objects)",
     "drawn": "frame 1 drawn",
     "first_frame": "frame 1 presented",

@@ -51,14 +51,6 @@ void CheckAssetsDir(const std::string& assets) {
     throw RunStop{3, "assets folder " + assets + ": " + (fs::exists(assets, ec) ? "is not a folder" : "does not exist")};
 }
 
-std::unique_ptr<AppData> LoadAppData(const std::string& assets) {
-  try {
-    return AppData::Load(assets);
-  } catch (const ContentError& e) {
-    throw RunStop{3, e.what()};
-  }
-}
-
 // The page's texts: the app shows one of them, the copy notice.
 std::unique_ptr<PageTexts> LoadPageTexts(const std::string& assets) {
   try {
@@ -80,61 +72,125 @@ sdl::BackendOptions AppBackendOptions(bool headless, const std::string& assets) 
   return bo;
 }
 
-int Run(const Options& o) {
-  // Kept outside the try: in the browser the frames go on after this function's frame is
-  // handed back, so everything they use lives as long as the page.
+namespace {
+
+// What a run holds from its start to its end: in the browser, where the frames go on after
+// main has returned, as long as the page.
+struct Session {
+  explicit Session(const Options& o) : options(o) {}
+  const Options& options;
+  std::string assets;
   std::unique_ptr<AppData> data;
   std::unique_ptr<PageTexts> page;
   std::unique_ptr<RunInputs> inputs;
   std::unique_ptr<RunPlatform> platform;
   std::unique_ptr<App> app;
   std::unique_ptr<FrameLoop> loop;
-  std::unique_ptr<FrameTimes> times;
-  try {
-    const std::string assets = ResolveAssetsDir(o);
-    CheckAssetsDir(assets);
-    CheckPictureFolder(o, assets);
-    if (o.specimen) return WriteSpecimens(assets, *o.specimen);
-    if (o.store_shots) return WriteStoreShots(o, *o.store_shots);
-    // A stop signal during start-up is kept and acted on before frame 1, once the trace holds
-    // frame 0; start-up itself is bounded (pictures checked, not decoded; sounds refused by
-    // their length before decoding), so that is a few tens of milliseconds at most.
-    inputs = std::make_unique<RunInputs>(ReadRunInputs(o, assets));
-    data = LoadAppData(assets);
-    page = LoadPageTexts(assets);
-    sim::AdsSettings ads = inputs->ads;
-#ifdef __EMSCRIPTEN__
-    // The page's own ads service serves nothing; the simulated one only when asked (?ads=sim).
-    if (!sdl::web::SimulatedAdsAsked()) ads = sim::NoInventory();
-#endif
-    platform = std::make_unique<RunPlatform>(o, assets, ads);
-    platform->phone().SetCopiedNotice(
-        [texts = page.get()](const std::string& code) { return texts->text("copied", language_for(code)); });
-    times = platform->TakeFrameTimes();
-  } catch (const RunStop& stop) {
-    // A stop signal that ended a wait (a script pipe no one writes to, an output pipe no one
-    // reads) is the reason the run ends.
-    if (const int sig = StopSignal()) return 128 + sig;
-    std::cerr << "vellaro: " << stop.message << "\n";
-    return stop.code;
-  }
+};
 
-  app = std::make_unique<App>(platform->platform(), *data);
-  platform->trace().Frame(0);
-  app->Start();
-  loop = std::make_unique<FrameLoop>(o, inputs->script, *platform, *app);
-  if (times) loop->TimeFrames(std::move(times));
+// The exit code of a start-up step that stopped the run, its reason written out.
+int Stopped(const RunStop& stop) {
+  // A stop signal that ended a wait (a script pipe no one writes to, an output pipe no one
+  // reads) is the reason the run ends.
+  if (const int sig = StopSignal()) return 128 + sig;
+  std::cerr << "vellaro: " << stop.message << "\n";
+  return stop.code;
+}
+
+// The start-up's steps after the command line, in order; each throws RunStop to stop. A stop
+// signal during start-up is kept and acted on before frame 1, once the trace holds frame 0;
+// start-up itself is bounded (pictures checked, not decoded; sounds refused by their length
+// before decoding), so that is a few tens of milliseconds at most.
+void ReadInputs(Session& s) {
+  s.inputs = std::make_unique<RunInputs>(ReadRunInputs(s.options, s.assets));
+}
+
+// The content in steps of a file or a few (on the page, each well under 100 ms at 4x CPU).
+template <std::size_t kFrom, std::size_t kTo>
+void ReadContent(Session& s) {
+  if (!s.data) s.data = std::make_unique<AppData>();
+  try {
+    for (std::size_t part = kFrom; part < kTo; ++part) s.data->LoadPart(part, s.assets);
+  } catch (const ContentError& e) {
+    throw RunStop{3, e.what()};
+  }
+  if (kTo == AppData::kParts) s.page = LoadPageTexts(s.assets);
+}
+
+void OpenPlatform(Session& s) {
+  sim::AdsSettings ads = s.inputs->ads;
 #ifdef __EMSCRIPTEN__
-  // The browser calls back once a frame; the page learns when the app has ended.
-  sdl::web::RunFrames([&loop](long frame) {
-    if (loop->Step(frame)) return true;
-    loop->Finish();
+  // The page's own ads service serves nothing; the simulated one only when asked (?ads=sim).
+  if (!sdl::web::SimulatedAdsAsked()) ads = sim::NoInventory();
+#endif
+  s.platform = std::make_unique<RunPlatform>(s.options, s.assets, ads);
+  s.platform->phone().SetCopiedNotice(
+      [texts = s.page.get()](const std::string& code) { return texts->text("copied", language_for(code)); });
+}
+
+void StartApp(Session& s) {
+  s.app = std::make_unique<App>(s.platform->platform(), *s.data);
+  s.platform->trace().Frame(0);
+  s.app->Start();
+  s.loop = std::make_unique<FrameLoop>(s.options, s.inputs->script, *s.platform, *s.app);
+  if (auto times = s.platform->TakeFrameTimes()) s.loop->TimeFrames(std::move(times));
+}
+
+using Step = void (*)(Session&);
+constexpr Step kSteps[] = {ReadInputs,        ReadContent<0, 1>, ReadContent<1, 7>, ReadContent<7, 8>,
+                           ReadContent<8, 9>, ReadContent<9, AppData::kParts>, OpenPlatform};
+
+// 0 to go on, else the run's exit code.
+int RunStep(Step step, Session& s) {
+  try {
+    step(s);
+    return 0;
+  } catch (const RunStop& stop) {
+    return Stopped(stop);
+  }
+}
+
+#ifdef __EMSCRIPTEN__
+// The page: each step in a task of its own, then the frames from the browser's frame callback
+// (the page learns when the app has ended). The session lives as long as the page.
+void StartFrom(std::size_t next, Session* s) {
+  if (next < std::size(kSteps)) {
+    if (RunStep(kSteps[next], *s) != 0) return;  // the page shows the failure written out
+    sdl::web::Later([next, s] { StartFrom(next + 1, s); });
+    return;
+  }
+  StartApp(*s);
+  sdl::web::RunFrames([s](long frame) {
+    if (s->loop->Step(frame)) return true;
+    s->loop->Finish();
     return false;
   });
+}
+#endif
+
+}  // namespace
+
+int Run(const Options& o) {
+  auto s = std::make_unique<Session>(o);
+  try {
+    s->assets = ResolveAssetsDir(o);
+    CheckAssetsDir(s->assets);
+    CheckPictureFolder(o, s->assets);
+    if (o.specimen) return WriteSpecimens(s->assets, *o.specimen);
+    if (o.store_shots) return WriteStoreShots(o, *o.store_shots);
+  } catch (const RunStop& stop) {
+    return Stopped(stop);
+  }
+#ifdef __EMSCRIPTEN__
+  StartFrom(0, s.release());
+  return 0;
 #else
+  for (Step step : kSteps)
+    if (const int code = RunStep(step, *s)) return code;
+  StartApp(*s);
   long frame = 1;
-  while (loop->Step(frame)) ++frame;
-  return loop->Finish();
+  while (s->loop->Step(frame)) ++frame;
+  return s->loop->Finish();
 #endif
 }
 

@@ -23,6 +23,10 @@ struct AppData {
   PictureDescriptions descriptions;
   // Reads DIR/content/*; throws ContentError naming the file and the item.
   static std::unique_ptr<AppData> Load(const std::string& assets_dir);
+  // The same in kParts parts, one file each, read in order 0 to kParts - 1 (the page reads a few
+  // at a time between tasks).
+  static constexpr std::size_t kParts = 10;
+  void LoadPart(std::size_t part, const std::string& assets_dir);
 };
 
 struct AppContext {

@@ -160,16 +160,17 @@ std::array<TestTexts, 4> TestContent::LoadFile(const std::string& path) {
 
 TestContent TestContent::Load(const std::string& dir) {
   TestContent c;
-  for (size_t li = 0; li < kLanguages.size(); ++li) {
-    std::string path = dir + "/tests_" + std::string(kLanguages[li]) + ".toml";
-    c.data_[li] = LoadFile(path);
-    for (int test = 1; test <= 4; ++test) {
-      auto problems = CheckForm(c.data_[li][static_cast<size_t>(test - 1)]);
-      if (!problems.empty())
-        throw ContentError(path + ": test" + std::to_string(test) + " " + problems.front());
-    }
-  }
+  for (size_t li = 0; li < kLanguages.size(); ++li) c.LoadLanguage(dir, li);
   return c;
+}
+
+void TestContent::LoadLanguage(const std::string& dir, std::size_t li) {
+  std::string path = dir + "/tests_" + std::string(kLanguages.at(li)) + ".toml";
+  data_.at(li) = LoadFile(path);
+  for (int test = 1; test <= 4; ++test) {
+    auto problems = CheckForm(data_[li][static_cast<size_t>(test - 1)]);
+    if (!problems.empty()) throw ContentError(path + ": test" + std::to_string(test) + " " + problems.front());
+  }
 }
 
 const TestTexts& TestContent::get(int test, const std::string& idioma) const {

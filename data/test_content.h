@@ -18,6 +18,8 @@ class TestContent {
   // Reads DIR/tests_<code>.toml for every language and checks every text's form;
   // throws ContentError naming the file, the test and the item.
   static TestContent Load(const std::string& dir);
+  // The same for the language of kLanguages[index] alone (Load reads them all so).
+  void LoadLanguage(const std::string& dir, std::size_t index);
   // Reads one language's file (tests 1 to 4) without the form check.
   static std::array<TestTexts, 4> LoadFile(const std::string& path);
 

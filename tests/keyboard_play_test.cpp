@@ -9,7 +9,7 @@ namespace vellaro::cli {
 namespace {
 
 AccessItem Item(const std::string& role, const std::string& name, double x, double y, double w, double h) {
-  return AccessItem{.role = role, .name = name, .x = x, .y = y, .w = w, .h = h};
+  return AccessItem{.role = role, .name = name, .x = x, .y = y, .w = w, .h = h, .tap = {}, .key = 0};
 }
 
 AccessItem Control(const std::string& name, double x, double y, int key = 0) {

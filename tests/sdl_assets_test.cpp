@@ -131,6 +131,36 @@ TEST(SdlAssetsTest, FontCutShortIsNamed) {
   }
 }
 
+// The fonts are opened by the first text, not at start: a font whose table directory is sound but
+// whose tables are not is found then, and reported as the run's asset fault, naming the file.
+TEST(SdlAssetsTest, FontThatCannotBeOpenedIsNamedAtTheFirstText) {
+  for (const char* font : {"fnt_titulo.ttf", "fnt_texto.ttf", "fnt_chuli.otf"}) {
+    SCOPED_TRACE(font);
+    TempAssets assets;
+    const std::string path = assets / (std::string("fonts/") + font);
+    {
+      std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+      char head[6];
+      f.read(head, sizeof head);
+      const std::size_t tables = (std::size_t(static_cast<unsigned char>(head[4])) << 8) | static_cast<unsigned char>(head[5]);
+      const std::string zeros(std::filesystem::file_size(path) - (12 + 16 * tables), '\0');
+      f.seekp(static_cast<std::streamoff>(12 + 16 * tables));
+      f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+    auto b = SdlBackend::Create({true, assets.path(), {}});
+    EXPECT_FALSE(b->PictureFault(false).has_value());  // checked, not opened
+    TextDraw t;
+    t.text = "Vellaro";
+    t.font = "fnt_texto";
+    b->BeginFrame();
+    b->Text(t);
+    b->EndFrame();
+    const auto fault = b->PictureFault(false);
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_NE(fault->find(path), std::string::npos) << *fault;
+  }
+}
+
 TEST(SdlAssetsTest, RequiredSoundMustDecode) {
   const std::string real = std::string(VELLARO_TEST_SOURCE_DIR) + "/assets/sound/snd_portada_intro.ogg";
   std::ifstream in(real, std::ios::binary);

@@ -216,20 +216,7 @@ class App {
     return this.js(`(() => { try { return Module.FS.readFile('/vellaro/${name}', {encoding: 'utf8'}); } catch { return null; } })()`);
   }
 
-  // What IndexedDB itself holds for the storage folder (not the app's in-memory copy).
-  indexedDbFiles() {
-    return this.js(`new Promise((resolve, reject) => {
-      const open = indexedDB.open('/vellaro');
-      open.onerror = () => reject(open.error);
-      open.onsuccess = () => {
-        const db = open.result;
-        if (!db.objectStoreNames.contains('FILE_DATA')) return resolve([]);
-        const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-        keys.onsuccess = () => resolve(keys.result.map(String));
-        keys.onerror = () => reject(keys.error);
-      };
-    })`);
-  }
+  indexedDbFiles() { return storedKeys(this.cdp); }
 
   async shot(file, clipCanvas) {
     const opts = {path: file, captureBeyondViewport: false};
@@ -315,6 +302,37 @@ function expect(cond, what) {
   if (!cond) throw new Error(what);
 }
 
+// What IndexedDB itself holds for the storage folder (not the tab's in-memory copy).
+function storedKeys(cdp) {
+  return phone.evaluate(cdp, `new Promise((resolve, reject) => {
+      const open = indexedDB.open('/vellaro');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) return resolve([]);
+        const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => resolve(keys.result.map(String));
+        keys.onerror = () => reject(keys.error);
+      };
+    })`);
+}
+
+// Takes a test's probe file out of the tab's folder and out of IndexedDB (a save merges the stored
+// folder in, so a file removed from the tab alone would come back).
+function dropStoredProbe(cdp, name) {
+  return phone.evaluate(cdp, `new Promise((done, fail) => {
+    try { Module.FS.unlink('/vellaro/${name}'); } catch {}
+    const open = indexedDB.open('/vellaro');
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const t = open.result.transaction('FILE_DATA', 'readwrite');
+      t.objectStore('FILE_DATA').delete('/vellaro/${name}');
+      t.oncomplete = () => done(true);
+      t.onerror = () => fail(t.error);
+    };
+  })`);
+}
+
 // A tab put away right after the app wrote to its storage and then closed, as a phone's tab
 // switcher does (before the app's own write-through could run), still leaves the file in
 // IndexedDB for the next visit: the page writes through when it is hidden. The file is made
@@ -334,10 +352,40 @@ async function checkClosedTabKeepsStorage(browser, base, log) {
   const kept = await next.evaluate(() => {
     try { window.Module.FS.readFile('/vellaro/closed_tab_probe'); return true; } catch { return false; }
   });
-  if (kept) await next.evaluate(() => { window.Module.FS.unlink('/vellaro/closed_tab_probe'); });
+  if (kept) await dropStoredProbe(await next.createCDPSession(), 'closed_tab_probe');
   await next.close({runBeforeUnload: true});
   expect(kept, 'a file written just before the tab closed was not there on the next visit');
   log('a file written just before the tab closed was there on the next visit');
+}
+
+// Two tabs of the app: one opened before the other wrote a file keeps that file when it saves
+// (a write-through alone would store its own older copy of the folder, without the file). Read
+// and written through CDP without a gesture; the probe is taken out of IndexedDB afterwards.
+async function checkTwoTabsKeepEachOthersFiles(browser, base, log) {
+  const open = async () => {
+    const page = await browser.newPage();
+    await page.goto(`${base}?frames=600`, {waitUntil: 'load'});
+    const cdp = await page.createCDPSession();
+    await phone.waitUntil(cdp, '(window.Module?.vellaroFrame | 0) > 5', 60000);
+    return {page, cdp};
+  };
+  const save = (tab) => phone.evaluate(tab.cdp, 'new Promise((done) => Module.vellaroSaveStorage(done))');
+  const has = (tab) => phone.evaluate(tab.cdp, "Module.FS.analyzePath('/vellaro/two_tabs_probe').exists");
+  const older = await open(), writer = await open();
+  const before = await storedKeys(older.cdp);
+  await phone.evaluate(writer.cdp, "Module.FS.writeFile('/vellaro/two_tabs_probe', 'rated'); true");
+  await save(writer);
+  await older.page.bringToFront();  // the writer, put away, saves once more: before the older one's save
+  await phone.sleep(300);
+  await save(older);
+  // Read at once from the tab that saved last: a tab shown or hidden meanwhile would save again.
+  const stored = await storedKeys(older.cdp), olderHasIt = await has(older);
+  await dropStoredProbe(older.cdp, 'two_tabs_probe');
+  for (const tab of [older, writer]) await tab.page.close();
+  const lost = [...before, '/vellaro/two_tabs_probe'].filter((key) => !stored.includes(key));
+  expect(!lost.length, `after the older tab saved, IndexedDB lost ${JSON.stringify(lost)}`);
+  expect(olderHasIt, 'the older tab did not read in the file the other tab wrote');
+  log(`a tab opened earlier saved after another wrote a file: IndexedDB holds ${stored.join(', ')}; the earlier tab has the file too`);
 }
 
 // The page's own screens at two phone sizes in Turkish and Portuguese: loading, the landscape
@@ -674,13 +722,25 @@ Lighthouse's own figures for the median run (simulated mid-range phone on a thro
 first contentful paint ${lh.figures.fcp}, largest contentful paint ${lh.figures.lcp}, total blocking
 time ${lh.figures.tbt}, speed index ${lh.figures.si}.
 
-What holds the goals this build misses. The start-up is one task: once the code is compiled, the
-app's \`main\` reads the content and the texts, opens the fonts, checks every picture, decodes the
-sound twice (checked, then loaded into the player) and makes the splash before its first frame (a
-CPU profile of a load at 1× puts about 120 ms of it in making the WebGL context and its extensions,
-which the test's software WebGL makes slow); at 4× CPU that is the longest task (${sessions[4].longest.toFixed(0)} ms) and most of
-Lighthouse's blocking time, and it puts the first frame at ${(frame / floor).toFixed(2)}× the floor page.
-Meeting the goals needs the start-up cut into slices between frames.
+What holds the goals this build misses. The start-up runs in steps, each a task of its own: the
+command line and outside files, the content in five (the interface texts, the six languages' tests,
+then the round table, the accessible names and the picture descriptions one by one), the platform (the picture index, the font and sound
+checks, the window and its WebGL renderer), then the app and its frames; the sound player (the
+audio device and the decoded sound) and then the fonts are made in tasks of their own after the
+first frame, long before the splash's sound and the first text. Making the canvas's WebGL context
+early, while the code and the data download, was tried and dropped: from the loopback server the
+download is quicker than the context (170 to 350 ms here), so the code's start waited behind it and
+resizing the made context's buffer cost more again (first frame 763 ms against 419 ms cold). The
+platform's step is the longest start-up task left (about 320 ms at 4×, of it about 230 ms making the
+WebGL context and SDL's renderer, which compiles its shaders); then the main
+menu's first two frames shape and rasterise its first texts (about 95 ms each at 4×). At 4× CPU
+those are the longest tasks (${sessions[4].longest.toFixed(0)} ms) and most of Lighthouse's blocking
+time. SDL's software renderer drawing into a 2D canvas was measured against WebGL on this page:
+its set-up takes 15 ms instead of about 200 ms at 1×, but every frame is then drawn by the CPU at
+the canvas's size: at the CSS size (390 × 702, a third of the phone's pixels each way, the picture
+shown blurred threefold) its steady frames already took 10 to 20 ms at 4×, and at the phone's 1170 × 2106 pixels
+it would draw nine times as many each frame; WebGL stays, one task of set-up against every frame's
+cost.
 
 The pictures no longer block the page: the browser decodes them on a worker
 (\`web/picture_worker.js\`: \`createImageBitmap\`, the exact straight-alpha pixels read back through a
@@ -1033,9 +1093,10 @@ async function main() {
       }
     });
 
-    // Alone: another tab of the app writing its own storage through would take the probe away.
+    // Alone: the probes are made behind the app's back, where another tab's save could meet them.
     await page.goto('about:blank');
     await step('a tab closed right after a storage write keeps the file', () => checkClosedTabKeepsStorage(browser, base, log));
+    await step("two tabs of the app keep each other's stored files", () => checkTwoTabsKeepEachOthersFiles(browser, base, log));
 
     await step('a new build is fetched whole in the background: "update ready", and a tap restarts into it', async () => {
       await phone.changedBuild(o.site, path.join(o.out, 'site2'));

@@ -11,12 +11,15 @@
   if (query.get('trace') === '1') args.push('--trace', '/trace.jsonl');
   if (query.get('verbose') === '1') args.push('--verbose');
   Module['arguments'] = args;
+  // ?clock=1: the start-up's stages as "startup: NAME=NS …" in the console (docs/PERFORMANCE.md).
+  var clock = query.get('clock') === '1';
 
   // Must match kStorageFolder in platform/sdl/web/web_browser.h.
   var storage = '/vellaro';
   var preRun = Module['preRun'] || [];
   if (typeof preRun === 'function') preRun = [preRun];
   preRun.push(function () {
+    if (clock) ENV['VELLARO_STARTUP_CLOCK'] = '1';
     FS.mkdir(storage);
     FS.mount(IDBFS, {}, storage);
     addRunDependency('vellaro-storage');
@@ -32,13 +35,38 @@
   // hidden or closed just after gets one more write-through. Not before the stored files are read
   // in, which would write an empty folder over them.
   var loaded = false;
-  function save() {
-    if (!loaded) return;
-    FS.syncfs(false, function (err) {
-      if (err) console.error('vellaro: could not save the storage: ' + err);
+  // A write-through makes the stored folder this tab's copy of it, so a second tab of the app,
+  // opened before this one wrote, would take this one's files away with its next save. Stored
+  // files are made and never removed, so what is stored is the union: the stored folder is read
+  // in first, whatever of this tab's the read dropped is put back, then it is written through.
+  // One save at a time; one asked for meanwhile runs after it. done() is called once written.
+  var saving = false, waiting = [];
+  function save(done) {
+    if (typeof done === 'function') waiting.push(done);
+    if (!loaded || saving) return;
+    saving = true;
+    var called = waiting;
+    waiting = [];
+    var mine = {};
+    FS.readdir(storage).forEach(function (name) {
+      var file = storage + '/' + name;
+      if (name !== '.' && name !== '..' && FS.isFile(FS.stat(file).mode)) mine[name] = FS.readFile(file);
+    });
+    FS.syncfs(true, function (err) {
+      if (err) console.error('vellaro: could not read the storage before saving: ' + err);
+      Object.keys(mine).forEach(function (name) {
+        if (!FS.analyzePath(storage + '/' + name).exists) FS.writeFile(storage + '/' + name, mine[name]);
+      });
+      FS.syncfs(false, function (err) {
+        if (err) console.error('vellaro: could not save the storage: ' + err);
+        saving = false;
+        called.forEach(function (f) { f(); });
+        if (waiting.length) save();
+      });
     });
   }
-  window.addEventListener('pagehide', save);
+  Module['vellaroSaveStorage'] = save;
+  window.addEventListener('pagehide', function () { save(); });
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') save();
   });

@@ -146,6 +146,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   // pictures (frame 2 would wait for them); a window's first frames are paced, so there the
   // loader is done long before they are drawn and waiting here would only delay the window.
   if (options.headless) impl->sprites->Prepare(options.first_sprites);
+  impl->Stamp("splash");
   impl->text->SetRenderer(impl->renderer);
   impl->text->SetFrame(StraightBlendTarget(impl->target));
   impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
@@ -158,19 +159,26 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   impl->damage = impl->target && options.output_scale == 1 && redraw_mode != "full";
   impl->show_damage = impl->damage && redraw_mode == "show";
   impl->UpdateScale();
-#ifdef __EMSCRIPTEN__
-  impl->sound = std::make_unique<SoundPlayer>(
-      options.assets_dir, options.required_sounds, !options.headless, [] { return web::AudioLocked(); },
-      [](const WaitingSounds::Sound& s, bool played) { web::NoteSound(s.name, played, s.offset_ms); });
-#else
-  impl->sound = std::make_unique<SoundPlayer>(options.assets_dir, options.required_sounds, !options.headless);
-#endif
   impl->Stamp("created");
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
 
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlBackend::~SdlBackend() = default;
+
+// The sound player (the audio device and the decoded sounds) is made after the first frame: the
+// splash's sound is asked for frames later, and nothing drawn waits for it.
+void SdlBackend::Impl::OpenSound() {
+#ifdef __EMSCRIPTEN__
+  sound = std::make_unique<SoundPlayer>(
+      options.assets_dir, options.required_sounds, !options.headless, [] { return web::AudioLocked(); },
+      [](const WaitingSounds::Sound& s, bool played) { web::NoteSound(s.name, played, s.offset_ms); });
+#else
+  sound = std::make_unique<SoundPlayer>(options.assets_dir, options.required_sounds, !options.headless);
+#endif
+  for (const auto& [name, priority, loop] : asked_sounds) sound->Play(name, priority, loop);
+  asked_sounds.clear();
+}
 
 void SdlBackend::Impl::ClearIfPending() {
   if (!clear_pending) return;
@@ -344,7 +352,8 @@ void SdlBackend::SetGuiSize(int w, int h) { impl_->gui = {w, h}; }
 void SdlBackend::SetAppCanvas(bool on) { impl_->app_canvas = on; }
 
 void SdlBackend::PlaySound(const std::string& name, int priority, bool loop) {
-  impl_->sound->Play(name, priority, loop);
+  if (impl_->sound) return impl_->sound->Play(name, priority, loop);
+  impl_->asked_sounds.push_back({name, priority, loop});  // played once the player is there
 }
 
 bool SdlBackend::headless() const { return impl_->options.headless; }
@@ -371,7 +380,7 @@ void SdlBackend::BeginFrame() {
   impl_->runs->NextFrame();  // what the last frame held back is drawn, even without an EndFrame
   impl_->KeepLetterbox();
   impl_->sprites->NextFrame();
-  impl_->sound->Update();
+  if (impl_->sound) impl_->sound->Update();
   impl_->UpdateScale();
   impl_->clear_pending = true;
   if (!impl_->target) impl_->ClearIfPending();  // a window clears its letterbox bars too
@@ -438,6 +447,19 @@ void SdlBackend::EndFrame() {
     for (const auto& [what, ns] : impl_->stamps) line += " " + std::string(what) + "=" + std::to_string(ns);
     std::fprintf(stderr, "%s\n", line.c_str());
   }
+  if (impl_->frames_ended == 1) {
+#ifdef __EMSCRIPTEN__
+    // The page opens the sound and then the fonts in tasks of their own after the first frame,
+    // long before the splash's sound and the first text (the main menu's); elsewhere the first
+    // text opens the fonts.
+    web::Later([impl = impl_.get()] {
+      impl->OpenSound();
+      web::Later([impl] { impl->text->Open(); });
+    });
+#else
+    impl_->OpenSound();
+#endif
+  }
   // Every file's check (not its decoding) is done by then: a few milliseconds of the loader's.
   if (impl_->frames_ended == impl_->options.picture_check_frames) impl_->sprites->WaitChecked();
 #ifndef __EMSCRIPTEN__
@@ -446,6 +468,7 @@ void SdlBackend::EndFrame() {
 }
 
 std::optional<std::string> SdlBackend::PictureFault(bool wait) {
+  if (!impl_->text->fault().empty()) return impl_->text->fault();  // opened at the first text
   return wait ? impl_->sprites->Finish(false) : impl_->sprites->Fault();
 }
 

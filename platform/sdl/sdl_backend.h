@@ -104,8 +104,8 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   // Ends a frame: draws the toast, if any, and presents; in window mode waits for the next
   // 60th of a second.
   void EndFrame();
-  // A broken picture found by the background loader ("cannot decode picture FILE: reason"), if
-  // any so far; with `wait` (at the end of a run: nothing is drawn after it), once every
+  // A broken picture found by the background loader ("cannot decode picture FILE: reason"), or a
+  // font that could not be opened at the first text, if any so far; with `wait` (at the end of a run: nothing is drawn after it), once every
   // picture has been checked.
   std::optional<std::string> PictureFault(bool wait);
   // This frame's input in GUI units (headless: none). Sets *quit when the window is closed.

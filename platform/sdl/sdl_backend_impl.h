@@ -48,7 +48,13 @@ struct SdlBackend::Impl {
   std::unique_ptr<TextRenderer> text;
   std::unique_ptr<TextRuns> runs;  // every Text call goes through here
   std::unique_ptr<SpriteStore> sprites;
-  std::unique_ptr<SoundPlayer> sound;
+  std::unique_ptr<SoundPlayer> sound;  // made after the first frame (OpenSound)
+  struct AskedSound {
+    std::string name;
+    int priority;
+    bool loop;
+  };
+  std::vector<AskedSound> asked_sounds;  // asked for before it
   InputTranslator input;
   FullScreen full_screen;
   int output_w = 0, output_h = 0;  // the output size the letterbox was laid out for
@@ -72,6 +78,7 @@ struct SdlBackend::Impl {
   // Headless: the frame's clear to black waits for the first drawing, which makes it needless
   // when that drawing is an opaque picture over the whole frame (every screen's background).
   bool clear_pending = false;
+  void OpenSound();
   void ClearIfPending();
 
   // The drawing calls, done now (the immediate path; the listed frame replays them).

@@ -78,17 +78,13 @@ TextRenderer::SizedFont::~SizedFont() {
   if (hb) hb_font_destroy(hb);
 }
 
+// The files are checked here (a bad font stops the run before its first frame); FreeType and
+// HarfBuzz read them when the first text needs a font (Open), so a first frame without text
+// waits for neither.
 TextRenderer::TextRenderer(const std::string& assets_dir) {
-  if (FT_Init_FreeType(&ft_) != 0) throw std::runtime_error("cannot start the FreeType library");
-  buffer_ = hb_buffer_create();
-  try {
-    OpenFont(assets_dir, "fnt_titulo", "fnt_titulo.ttf", 44);
-    OpenFont(assets_dir, "fnt_texto", "fnt_texto.ttf", 40);
-    OpenFont(assets_dir, "fnt_chuli", "fnt_chuli.otf", 124);
-  } catch (...) {
-    Release();
-    throw;
-  }
+  AddFont(assets_dir, "fnt_titulo", "fnt_titulo.ttf", 44);
+  AddFont(assets_dir, "fnt_texto", "fnt_texto.ttf", 40);
+  AddFont(assets_dir, "fnt_chuli", "fnt_chuli.otf", 124);
 }
 
 TextRenderer::~TextRenderer() { Release(); }
@@ -98,16 +94,17 @@ void TextRenderer::Release() {
   for (auto& f : fonts_) {
     if (f->hb_face) hb_face_destroy(f->hb_face);
     if (f->face) FT_Done_Face(f->face);
+    f->hb_face = nullptr;
+    f->face = nullptr;
   }
-  fonts_.clear();
   if (buffer_) hb_buffer_destroy(buffer_);
   buffer_ = nullptr;
   if (ft_) FT_Done_FreeType(ft_);
   ft_ = nullptr;
 }
 
-void TextRenderer::OpenFont(const std::string& assets_dir, const std::string& name,
-                            const std::string& file, double base_px) {
+void TextRenderer::AddFont(const std::string& assets_dir, const std::string& name, const std::string& file,
+                           double base_px) {
   const std::string path = (std::filesystem::path(assets_dir) / "fonts" / file).string();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) throw AssetError("missing font " + path);
@@ -116,24 +113,38 @@ void TextRenderer::OpenFont(const std::string& assets_dir, const std::string& na
     throw AssetError("font " + path + ": " + problem);
   auto f = std::make_unique<Font>();
   f->name = name;
+  f->path = path;
   f->base_px = base_px;
-  if (const FT_Error err = FT_New_Face(ft_, path.c_str(), 0, &f->face); err != 0) {
-    f->face = nullptr;
+  fonts_.push_back(std::move(f));
+}
+
+bool TextRenderer::Open() {
+  if (ft_ || !fault_.empty()) return fault_.empty();
+  try {
+    if (FT_Init_FreeType(&ft_) != 0) {
+      ft_ = nullptr;
+      throw std::runtime_error("cannot start the FreeType library");
+    }
+    buffer_ = hb_buffer_create();
+    for (auto& f : fonts_) OpenFace(*f);
+  } catch (const std::exception& e) {
+    Release();
+    fault_ = e.what();
+  }
+  return fault_.empty();
+}
+
+void TextRenderer::OpenFace(Font& f) {
+  const std::string& path = f.path;
+  if (const FT_Error err = FT_New_Face(ft_, path.c_str(), 0, &f.face); err != 0) {
+    f.face = nullptr;
     throw AssetError("cannot read font " + path + " (FreeType error " + std::to_string(err) + ")");
   }
-  if (!FT_IS_SCALABLE(f->face)) {
-    FT_Done_Face(f->face);
-    throw AssetError("font " + path + " is not a scalable font");
-  }
+  if (!FT_IS_SCALABLE(f.face)) throw AssetError("font " + path + " is not a scalable font");
   hb_blob_t* blob = hb_blob_create_from_file(path.c_str());
-  f->hb_face = hb_face_create(blob, 0);
+  f.hb_face = hb_face_create(blob, 0);
   hb_blob_destroy(blob);
-  if (hb_face_get_glyph_count(f->hb_face) == 0) {
-    hb_face_destroy(f->hb_face);
-    FT_Done_Face(f->face);
-    throw AssetError("cannot shape with font " + path);
-  }
-  fonts_.push_back(std::move(f));
+  if (hb_face_get_glyph_count(f.hb_face) == 0) throw AssetError("cannot shape with font " + path);
 }
 
 void TextRenderer::SetRenderer(SDL_Renderer* renderer) {
@@ -169,6 +180,7 @@ std::vector<unsigned> TextRenderer::ShapedGlyphIds(const std::string& font, cons
 }
 
 TextRenderer::Font* TextRenderer::Find(const std::string& name) {
+  if (!Open()) return nullptr;
   for (auto& f : fonts_)
     if (f->name == name) return f.get();
   return nullptr;
@@ -587,7 +599,7 @@ bool TextRenderer::Covers(const std::string& font, const std::string& utf8, std:
   std::string report;
   Font* f = Find(font);
   if (!f) {
-    report = "no font named " + font;
+    report = fault_.empty() ? "no font named " + font : fault_;
   } else {
     std::set<char32_t> seen;
     for (const CodePoint& cp : DecodeUtf8(utf8)) {

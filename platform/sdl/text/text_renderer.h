@@ -26,12 +26,16 @@ struct TextExtent {
 
 class TextRenderer {
  public:
-  // Opens fnt_titulo, fnt_texto and fnt_chuli from `assets_dir`/fonts; throws AssetError naming a
-  // font file that is missing or unreadable.
+  // Checks fnt_titulo, fnt_texto and fnt_chuli in `assets_dir`/fonts; throws AssetError naming a
+  // font file that is missing or unreadable. They are opened by the first call that needs them.
   explicit TextRenderer(const std::string& assets_dir);
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
   ~TextRenderer();
+  // Opens the fonts now, if no text has yet (the page does it between its first frames); false
+  // if one cannot be read, then fault() says which and why and every text draws nothing.
+  bool Open();
+  const std::string& fault() const { return fault_; }
 
   // The renderer the atlases belong to (call before drawing; atlases are dropped on a change).
   void SetRenderer(SDL_Renderer* renderer);
@@ -75,7 +79,7 @@ class TextRenderer {
 
  private:
   struct Font {
-    std::string name;
+    std::string name, path;
     double base_px = 0;
     FT_Face face = nullptr;
     hb_face_t* hb_face = nullptr;
@@ -111,8 +115,9 @@ class TextRenderer {
   };
 
   void Release();
-  void OpenFont(const std::string& assets_dir, const std::string& name, const std::string& file,
-                double base_px);
+  void AddFont(const std::string& assets_dir, const std::string& name, const std::string& file,
+               double base_px);
+  void OpenFace(Font& f);
   Font* Find(const std::string& name);
   void UseSize(Font& f, long w64, long h64);
   SizedFont* Sized(Font& f, long w64, long h64);
@@ -134,6 +139,7 @@ class TextRenderer {
   void Submit(double origin_x, double origin_y, double nudge, double divisor);
 
   FT_Library ft_ = nullptr;
+  std::string fault_;
   std::vector<std::unique_ptr<Font>> fonts_;
   SDL_Renderer* renderer_ = nullptr;
   double scale_ = 1, nudge_ = 0;

@@ -5,7 +5,10 @@
 #include <emscripten.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -68,8 +71,23 @@ bool IsDeviceId(const std::string& s) {
 
 void RunFrames(std::function<bool(long)> step) {
   g_frames = new Frames{std::move(step)};  // lives as long as the page
-  emscripten_set_main_loop(OnAnimationFrame, 0, 1);
-  __builtin_unreachable();
+  emscripten_set_main_loop(OnAnimationFrame, 0, 0);
+}
+
+namespace {
+void RunLater(void* arg) {
+  std::unique_ptr<std::function<void()>> then(static_cast<std::function<void()>*>(arg));
+  const double start = emscripten_get_now();
+  (*then)();
+  // With the start-up clock on (?clock=1), how long each such task held the page.
+  if (std::getenv("VELLARO_STARTUP_CLOCK"))
+    std::fprintf(stderr, "startup task: %.1f ms from %.1f ms\n", emscripten_get_now() - start, start);
+}
+}  // namespace
+
+void Later(std::function<void()> then) {
+  // A zero delay: a new task, after the page's input and rendering that wait.
+  emscripten_async_call(RunLater, new std::function<void()>(std::move(then)), 0);
 }
 
 void HoldFramesWhile(std::function<bool()> held) { g_held = std::move(held); }
@@ -105,11 +123,7 @@ void PresentAccess(const std::string& json) {
 }
 
 void SyncStorage() {
-  EM_ASM({
-    FS.syncfs(false, function(err) {
-      if (err) console.error('vellaro: could not save the storage: ' + err);
-    });
-  });
+  EM_ASM({ Module['vellaroSaveStorage'](); });  // web/pre.js: merged with other tabs' files
 }
 
 std::string StoredDeviceId() {

@@ -16,8 +16,12 @@ inline constexpr const char* kStorageFolder = "/vellaro";
 
 // Runs step(frame) for frame 1, 2, … from the browser's frame callback at 60 per second (a faster
 // screen skips callbacks), until step returns false; then tells the page the app has ended.
-// Does not return: the caller's stack stays alive for the steps.
-[[noreturn]] void RunFrames(std::function<bool(long frame)> step);
+// Returns at once: what the steps use must outlive the caller.
+void RunFrames(std::function<bool(long frame)> step);
+
+// Runs `then` in a task of its own, as soon as the page has handled what waits (a start-up cut in
+// such slices never holds the page for long).
+void Later(std::function<void()> then);
 // While `held` returns true the next frame waits (its callbacks pass without a step); null for none.
 void HoldFramesWhile(std::function<bool()> held);
 
