@@ -90,6 +90,9 @@ class TextRuns {
   };
   // The announced run being composed.
   struct Ahead {
+    // Declared, so std::optional<Ahead> below can tell it is default-constructible while this
+    // class is still incomplete (clang settles that trait there, before the initializers are read).
+    Ahead() {}
     std::vector<TextDraw> run;
     std::size_t hash = 0;
     SDL_Rect box{}, place{};  // the copies' bounds so far; the run's place once all are measured
