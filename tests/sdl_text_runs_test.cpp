@@ -152,14 +152,7 @@ void Unusual(SdlBackend& b) {
 
 // The copies of an outlined title, as the app makes them.
 std::vector<TextDraw> TitleCopies() {
-  struct Keep : Canvas {
-    std::vector<TextDraw> copies;
-    void Sprite(const std::string&, double, double, double, double, double) override {}
-    void Text(const TextDraw& t) override { copies.push_back(t); }
-    void Line(double, double, double, double, double, Color, double) override {}
-    void Rect(double, double, double, double, Color, double) override {}
-    void RoundRect(double, double, double, double, double, double, Color, double) override {}
-  } keep;
+  TextRecorder keep;
   Pen pen;
   title_style(keep, pen, 300, 300, "Love?", "fnt_titulo", 1.3, 4);
   return keep.copies;
