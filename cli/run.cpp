@@ -83,6 +83,7 @@ struct Session {
   std::unique_ptr<AppData> data;
   std::unique_ptr<PageTexts> page;
   std::unique_ptr<RunInputs> inputs;
+  std::unique_ptr<sdl::SdlBackend::Opening> opening;  // the page: the backend in stages
   std::unique_ptr<RunPlatform> platform;
   std::unique_ptr<App> app;
   std::unique_ptr<FrameLoop> loop;
@@ -123,7 +124,7 @@ void OpenPlatform(Session& s) {
   // The page's own ads service serves nothing; the simulated one only when asked (?ads=sim).
   if (!sdl::web::SimulatedAdsAsked()) ads = sim::NoInventory();
 #endif
-  s.platform = std::make_unique<RunPlatform>(s.options, s.assets, ads);
+  s.platform = std::make_unique<RunPlatform>(s.options, s.assets, ads, s.opening ? s.opening->Take() : nullptr);
   s.platform->phone().SetCopiedNotice(
       [texts = s.page.get()](const std::string& code) { return texts->text("copied", language_for(code)); });
 }
@@ -137,8 +138,28 @@ void StartApp(Session& s) {
 }
 
 using Step = void (*)(Session&);
+#ifdef __EMSCRIPTEN__
+// The page opens the backend a stage a task, ahead of the rest of the platform (its storage
+// failure, exit 2 natively, is then reported after the assets' checks).
+void OpenBackendStage(Session& s) {
+  try {
+    if (!s.opening) s.opening = std::make_unique<sdl::SdlBackend::Opening>(RunBackendOptions(s.options, s.assets));
+    s.opening->Next();
+  } catch (...) {
+    StopForBackend(s.options);
+  }
+}
+static_assert(sdl::SdlBackend::Opening::kStages == 4, "one step a stage");
+// A file a task: the six languages' tests one by one.
+constexpr Step kSteps[] = {ReadInputs,        ReadContent<0, 1>, ReadContent<1, 2>, ReadContent<2, 3>,
+                           ReadContent<3, 4>, ReadContent<4, 5>, ReadContent<5, 6>, ReadContent<6, 7>,
+                           ReadContent<7, 8>, ReadContent<8, 9>, ReadContent<9, AppData::kParts>,
+                           OpenBackendStage,  OpenBackendStage,  OpenBackendStage,  OpenBackendStage,
+                           OpenPlatform};
+#else
 constexpr Step kSteps[] = {ReadInputs,        ReadContent<0, 1>, ReadContent<1, 7>, ReadContent<7, 8>,
                            ReadContent<8, 9>, ReadContent<9, AppData::kParts>, OpenPlatform};
+#endif
 
 // 0 to go on, else the run's exit code.
 int RunStep(Step step, Session& s) {

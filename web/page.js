@@ -77,10 +77,7 @@
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
       if (m) progress('vellaro.data', (size('vellaro.data') * m[1]) / m[2]);
-      if (!text && !failed) {
-        progress('vellaro.data', size('vellaro.data'));
-        loading.classList.add('hidden');
-      }
+      if (!text && !failed) progress('vellaro.data', size('vellaro.data'));
     },
     // The code, compiled while it streams in, its bytes counted for the bar.
     instantiateWasm: function (imports, receive) {
@@ -116,8 +113,13 @@
     },
     onAbort: function (what) { fail(String(what)); },
     // The app counts its frames here (platform/sdl/web/web_browser.cpp); the first one's time is kept.
+    // The loading page stays up through the app's start-up, until the first frame takes its place
+    // (the splash opens from black: nothing between them flashes).
     set vellaroFrame(n) {
-      if (n > 0 && !this.vellaroFirstFrameMs) this.vellaroFirstFrameMs = performance.now();
+      if (n > 0 && !this.vellaroFirstFrameMs) {
+        this.vellaroFirstFrameMs = performance.now();
+        if (!failed) loading.classList.add('hidden');
+      }
       this.frameCount = n;
     },
     get vellaroFrame() { return this.frameCount; },

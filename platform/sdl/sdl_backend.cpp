@@ -75,92 +75,150 @@ void SdlBackend::Impl::UpdateScale() {
 }
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
-  auto impl = std::make_unique<Impl>();
-  impl->options = options;
-  impl->clock_wanted = std::getenv("VELLARO_STARTUP_CLOCK") != nullptr;
-  impl->Stamp("create");
-  // Without this, SDL 2.26 presents even a software renderer through an OpenGL context (Mesa),
-  // which doubles the frame time.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // One primary touch: real mouse and real fingers only, no synthesised duplicates.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  Opening opening(options);
+  while (!opening.done()) opening.Next();
+  return opening.Take();
+}
 
-  // SIGINT and SIGTERM belong to the run loop (it flushes the trace and exits 128 + N).
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+SdlBackend::Opening::Opening(const BackendOptions& options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = options;
+  impl_->clock_wanted = std::getenv("VELLARO_STARTUP_CLOCK") != nullptr;
+}
+
+SdlBackend::Opening::~Opening() = default;
+
+void SdlBackend::Opening::Next() {
+  if (done()) throw std::logic_error("the backend is open already");
+  Impl& impl = *impl_;
+  const BackendOptions& options = impl.options;
+  switch (stage_++) {
+    case 0:
+      impl.Stamp("create");
+      // Without this, SDL 2.26 presents even a software renderer through an OpenGL context (Mesa),
+      // which doubles the frame time.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      // One primary touch: real mouse and real fingers only, no synthesised duplicates.
+      SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+      SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+      // SIGINT and SIGTERM belong to the run loop (it flushes the trace and exits 128 + N).
+      SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 #ifdef __EMSCRIPTEN__
-  // SDL takes every key it hears (Tab too): it hears only the canvas, which the page never
-  // focuses, so the page's controls and its accessible layer keep the keyboard (web/a11y_layer.js
-  // gives the app its back key).
-  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+      // SDL takes every key it hears (Tab too): it hears only the canvas, which the page never
+      // focuses, so the page's controls and its accessible layer keep the keyboard (web/a11y_layer.js
+      // gives the app its back key).
+      SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
 #endif
 
-  // Every asset is checked before a window appears. The pictures first: the loader then
-  // decodes the first frames' pictures while the fonts open.
-  impl->sprites = std::make_unique<SpriteStore>();
-  impl->sprites->Open(options.assets_dir, options.required_sprites, options.on_demand_sprites,
-                      options.first_sprites, options.picture_check_frames > 0);
-  impl->Stamp("pictures");
+      // Every asset is checked before a window appears. The pictures first: the loader then
+      // decodes the first frames' pictures while the fonts open.
+      impl.sprites = std::make_unique<SpriteStore>();
+      impl.sprites->Open(options.assets_dir, options.required_sprites, options.on_demand_sprites,
+                         options.first_sprites, options.picture_check_frames > 0);
+      impl.Stamp("pictures");
 #ifdef __EMSCRIPTEN__
-  // The browser decodes the pictures: a frame waits for those it is known to draw.
-  web::HoldFramesWhile([sprites = impl->sprites.get()] { return sprites->HoldFrame(); });
+      // The browser decodes the pictures: a frame waits for those it is known to draw.
+      web::HoldFramesWhile([sprites = impl.sprites.get()] { return sprites->HoldFrame(); });
 #endif
-  impl->text = std::make_unique<TextRenderer>(options.assets_dir);
-  CheckSounds(options.assets_dir, options.required_sounds);
-  impl->Stamp("fonts");
-
-  if (options.headless) {
-    if (options.height <= 0 || options.height > 16384) {
-      throw std::runtime_error("offscreen frame height out of range: " + std::to_string(options.height));
-    }
-    if (!(options.output_scale >= 1 && options.output_scale <= 4)) {
-      throw std::runtime_error("offscreen output scale out of range: " + std::to_string(options.output_scale));
-    }
-    impl->frame_h = options.height;
-    const int pw = static_cast<int>(std::lround(kWidth * options.output_scale));
-    const int ph = static_cast<int>(std::lround(impl->frame_h * options.output_scale));
-    impl->target = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, kTargetFormat);
-    if (!impl->target) throw std::runtime_error(std::string("cannot make the offscreen frame: ") + SDL_GetError());
-    impl->renderer = SDL_CreateSoftwareRenderer(impl->target);
-    if (!impl->renderer) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
-    if (options.output_scale != 1) SDL_RenderSetLogicalSize(impl->renderer, kWidth, impl->frame_h);
-  } else {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      throw std::runtime_error(std::string("cannot open a window (try --headless): ") + SDL_GetError());
-    }
-    impl->video = true;
-    RefuseInvisibleVideo();
-    int w = 0, h = 0;
-    WindowSize(&w, &h);
-    impl->window = SDL_CreateWindow("Vellaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!impl->window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
-    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!impl->renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
-    SDL_RenderSetLogicalSize(impl->renderer, kWidth, kHeight);
+      return;
+    case 1:
+      impl.text = std::make_unique<TextRenderer>(options.assets_dir);
+      CheckSounds(options.assets_dir, options.required_sounds);
+      impl.Stamp("fonts");
+      return;
+    case 2:
+      if (options.headless) return OpenTarget();
+      return OpenWindow();
+    case 3:
+      if (!options.headless) OpenRenderer();
+      return Finish();
   }
-  impl->Stamp("renderer");
-  impl->sprites->SetRenderer(impl->renderer, impl->target);
+}
+
+// The offscreen frame and its software renderer.
+void SdlBackend::Opening::OpenTarget() {
+  Impl& impl = *impl_;
+  const BackendOptions& options = impl.options;
+  if (options.height <= 0 || options.height > 16384) {
+    throw std::runtime_error("offscreen frame height out of range: " + std::to_string(options.height));
+  }
+  if (!(options.output_scale >= 1 && options.output_scale <= 4)) {
+    throw std::runtime_error("offscreen output scale out of range: " + std::to_string(options.output_scale));
+  }
+  impl.frame_h = options.height;
+  const int pw = static_cast<int>(std::lround(kWidth * options.output_scale));
+  const int ph = static_cast<int>(std::lround(impl.frame_h * options.output_scale));
+  impl.target = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, kTargetFormat);
+  if (!impl.target) throw std::runtime_error(std::string("cannot make the offscreen frame: ") + SDL_GetError());
+  impl.renderer = SDL_CreateSoftwareRenderer(impl.target);
+  if (!impl.renderer) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
+  if (options.output_scale != 1) SDL_RenderSetLogicalSize(impl.renderer, kWidth, impl.frame_h);
+}
+
+// The window. On the page its canvas gets its WebGL context here, a task before the renderer.
+void SdlBackend::Opening::OpenWindow() {
+  Impl& impl = *impl_;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(std::string("cannot open a window (try --headless): ") + SDL_GetError());
+  }
+  impl.video = true;
+  RefuseInvisibleVideo();
+  int w = 0, h = 0;
+  WindowSize(&w, &h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+  // The renderer's own context, asked for up front: made for a window without it, SDL's GLES2
+  // renderer would make the window (and size its canvas) again. No depth buffer: nothing drawn
+  // uses one.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  flags |= SDL_WINDOW_OPENGL;
+#endif
+  impl.window = SDL_CreateWindow("Vellaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!impl.window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+  web::MakeCanvasContext();  // at the size the window gave its canvas
+#endif
+}
+
+void SdlBackend::Opening::OpenRenderer() {
+  Impl& impl = *impl_;
+  impl.renderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED);
+  if (!impl.renderer) impl.renderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl.renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
+  SDL_RenderSetLogicalSize(impl.renderer, kWidth, kHeight);
+}
+
+void SdlBackend::Opening::Finish() {
+  Impl& impl = *impl_;
+  const BackendOptions& options = impl.options;
+  impl.Stamp("renderer");
+  impl.sprites->SetRenderer(impl.renderer, impl.target);
   // Headless frames follow one another at once and would overtake the loader on the first
   // pictures (frame 2 would wait for them); a window's first frames are paced, so there the
   // loader is done long before they are drawn and waiting here would only delay the window.
-  if (options.headless) impl->sprites->Prepare(options.first_sprites);
-  impl->Stamp("splash");
-  impl->text->SetRenderer(impl->renderer);
-  impl->text->SetFrame(StraightBlendTarget(impl->target));
-  impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
-  impl->runs->SetDirect(StraightBlendTarget(impl->target));
+  if (options.headless) impl.sprites->Prepare(options.first_sprites);
+  impl.Stamp("splash");
+  impl.text->SetRenderer(impl.renderer);
+  impl.text->SetFrame(StraightBlendTarget(impl.target));
+  impl.runs = std::make_unique<TextRuns>(impl.renderer, *impl.text);
+  impl.runs->SetDirect(StraightBlendTarget(impl.target));
   // The headless frame at one pixel per unit is redrawn where it changed, unless told otherwise.
   const char* redraw = std::getenv("VELLARO_REDRAW");
   const std::string redraw_mode = redraw ? redraw : "";
   if (!redraw_mode.empty() && redraw_mode != "full" && redraw_mode != "changed" && redraw_mode != "show")
     throw std::runtime_error("VELLARO_REDRAW is \"" + redraw_mode + "\": it may be full, changed or show");
-  impl->damage = impl->target && options.output_scale == 1 && redraw_mode != "full";
-  impl->show_damage = impl->damage && redraw_mode == "show";
-  impl->UpdateScale();
-  impl->Stamp("created");
-  return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
+  impl.damage = impl.target && options.output_scale == 1 && redraw_mode != "full";
+  impl.show_damage = impl.damage && redraw_mode == "show";
+  impl.UpdateScale();
+  impl.Stamp("created");
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Opening::Take() {
+  if (!done()) throw std::logic_error("the backend is not open yet");
+  return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl_)));
 }
 
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

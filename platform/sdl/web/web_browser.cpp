@@ -92,6 +92,14 @@ void Later(std::function<void()> then) {
 
 void HoldFramesWhile(std::function<bool()> held) { g_held = std::move(held); }
 
+void MakeCanvasContext() {
+  EM_ASM({
+    var gl = Module['canvas'].getContext('webgl', {alpha: false, depth: false, stencil: false, antialias: false,
+                                                   preserveDrawingBuffer: false, powerPreference: 'low-power'});
+    if (gl) Module['preinitializedWebGLContext'] = gl;
+  });
+}
+
 int TakeBackPresses() {
   return EM_ASM_INT({
     var n = Module['vellaroBackPresses'] | 0;
