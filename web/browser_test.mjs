@@ -529,6 +529,23 @@ async function soundInItsPlace(executablePath, base, o, log) {
 // The page's words the test checks, from assets/content/page_texts.toml as the page has them.
 let PAGE_WORDS = {};
 
+// A fresh visit in `context` at a phone's size and `rate`× CPU slow-down, recorded from its first
+// script on: the splash, the main menu, the test selection and test 2's instructions, up to its
+// first round. Returns the app and round 1's switch.
+async function roundOneAtPhoneSize(context, base, rate, log) {
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(recordOnNewDocument);
+  const app = await new App(page, log).attach();
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+  await app.cdp.send('Emulation.setCPUThrottlingRate', {rate});
+  await app.open(`${base}?trace=1&worker=0`);
+  const menu = await app.waitSwitch('room_menu', 0, 60000);
+  await app.waitFrame(menu.frame + 40, 60000);
+  await app.tapAndWait(MENU_TAP, 'room_menu_tests');
+  const {round} = await app.enterRoundOne();
+  return {app, round};
+}
+
 // The download, the first frame against the floor page, and Lighthouse: printed, and written to
 // docs/PERFORMANCE.md's browser section.
 // A fresh visit at `rate`× CPU slow-down played as a user would: the splash, the main menu, the
@@ -536,17 +553,8 @@ let PAGE_WORDS = {};
 // Returns the app's work per frame over all of it (from frame 1) and the page's long tasks.
 async function playedSession(browser, base, rate, log) {
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.evaluateOnNewDocument(recordOnNewDocument);
-  const app = await new App(page, log).attach();
-  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
-  await app.cdp.send('Emulation.setCPUThrottlingRate', {rate});
   try {
-    await app.open(`${base}?trace=1&worker=0`);
-    const menu = await app.waitSwitch('room_menu', 0, 60000);
-    await app.waitFrame(menu.frame + 40, 60000);
-    await app.tapAndWait(MENU_TAP, 'room_menu_tests');
-    let {round} = await app.enterRoundOne();
+    let {app, round} = await roundOneAtPhoneSize(context, base, rate, log);
     for (let r = 1; r <= ROUNDS; ++r) {
       await app.waitFrame(round.frame + 20);
       const before = await app.frame();
@@ -578,17 +586,8 @@ async function playedSession(browser, base, rate, log) {
 // pixels back, making the textures) never makes a long task: no task holds 50 ms of it.
 async function screenChangesOffThread(browser, base, log) {
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.evaluateOnNewDocument(recordOnNewDocument);
-  const app = await new App(page, log).attach();
-  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
-  await app.cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
   try {
-    await app.open(`${base}?trace=1&worker=0`);
-    const menu = await app.waitSwitch('room_menu', 0, 60000);
-    await app.waitFrame(menu.frame + 40, 60000);
-    await app.tapAndWait(MENU_TAP, 'room_menu_tests');
-    let {round} = await app.enterRoundOne();
+    let {app, round} = await roundOneAtPhoneSize(context, base, 4, log);
     for (let r = 1; r <= 3; ++r) {
       await app.waitFrame(round.frame + 20);
       const before = await app.frame();
