@@ -149,13 +149,13 @@ void OpenBackendStage(Session& s) {
     StopForBackend(s.options);
   }
 }
-static_assert(sdl::SdlBackend::Opening::kStages == 4, "one step a stage");
+static_assert(sdl::SdlBackend::Opening::kStages == 5, "one step a stage");
 // A file a task: the six languages' tests one by one.
 constexpr Step kSteps[] = {ReadInputs,        ReadContent<0, 1>, ReadContent<1, 2>, ReadContent<2, 3>,
                            ReadContent<3, 4>, ReadContent<4, 5>, ReadContent<5, 6>, ReadContent<6, 7>,
                            ReadContent<7, 8>, ReadContent<8, 9>, ReadContent<9, AppData::kParts>,
                            OpenBackendStage,  OpenBackendStage,  OpenBackendStage,  OpenBackendStage,
-                           OpenPlatform};
+                           OpenBackendStage,  OpenPlatform};
 #else
 constexpr Step kSteps[] = {ReadInputs,        ReadContent<0, 1>, ReadContent<1, 7>, ReadContent<7, 8>,
                            ReadContent<8, 9>, ReadContent<9, AppData::kParts>, OpenPlatform};

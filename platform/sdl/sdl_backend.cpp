@@ -123,13 +123,15 @@ void SdlBackend::Opening::Next() {
       return;
     case 1:
       impl.text = std::make_unique<TextRenderer>(options.assets_dir);
+      return;
+    case 2:
       CheckSounds(options.assets_dir, options.required_sounds);
       impl.Stamp("fonts");
       return;
-    case 2:
+    case 3:
       if (options.headless) return OpenTarget();
       return OpenWindow();
-    case 3:
+    case 4:
       if (!options.headless) OpenRenderer();
       return Finish();
   }
@@ -507,12 +509,15 @@ void SdlBackend::EndFrame() {
   }
   if (impl_->frames_ended == 1) {
 #ifdef __EMSCRIPTEN__
-    // The page opens the sound and then the fonts in tasks of their own after the first frame,
-    // long before the splash's sound and the first text (the main menu's); elsewhere the first
-    // text opens the fonts.
+    // The page makes its audio context, then the sound player and then the fonts in tasks of
+    // their own after the first frame, long before the splash's sound and the first text (the
+    // main menu's); elsewhere the first text opens the fonts.
     web::Later([impl = impl_.get()] {
-      impl->OpenSound();
-      web::Later([impl] { impl->text->Open(); });
+      if (!impl->options.headless) web::MakeAudioContext();
+      web::Later([impl] {
+        impl->OpenSound();
+        web::Later([impl] { impl->text->Open(); });
+      });
     });
 #else
     impl_->OpenSound();

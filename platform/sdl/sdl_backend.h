@@ -52,9 +52,9 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   // a missing or corrupt asset, std::runtime_error when SDL cannot give a window or renderer.
   static std::unique_ptr<SdlBackend> Create(const BackendOptions& options);
 
-  // Create in stages, each a short piece of it: the pictures checked, the fonts and sounds
-  // checked, the target or window (on the page, its canvas's WebGL context), the renderer and
-  // the rest. The page runs each in a task of its own; Next throws as Create does.
+  // Create in stages, each a short piece of it: the pictures checked, the fonts checked, the
+  // sounds checked, the target or window (on the page, its canvas's WebGL context), the renderer
+  // and the rest. The page runs each in a task of its own; Next throws as Create does.
   class Opening {
    public:
     explicit Opening(const BackendOptions& options);
@@ -63,7 +63,7 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
     void Next();
     std::unique_ptr<SdlBackend> Take();  // once done
 
-    static constexpr int kStages = 4;
+    static constexpr int kStages = 5;
 
    private:
     void OpenTarget();

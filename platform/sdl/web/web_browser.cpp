@@ -100,6 +100,16 @@ void MakeCanvasContext() {
   });
 }
 
+void MakeAudioContext() {
+  EM_ASM({
+    var SDL2 = Module['SDL2'] || (Module['SDL2'] = {});
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (SDL2.audioContext || !Context) return;
+    SDL2.audioContext = new Context();
+    autoResumeAudioContext(SDL2.audioContext);  // as SDL does with the one it makes
+  });
+}
+
 int TakeBackPresses() {
   return EM_ASM_INT({
     var n = Module['vellaroBackPresses'] | 0;

@@ -32,6 +32,10 @@ void HoldFramesWhile(std::function<bool()> held);
 // and reports it.
 void MakeCanvasContext();
 
+// Makes the page's audio context, for SDL's audio device to take up later (it uses the one it
+// finds): made in a task of its own, opening the device is then the cheaper part.
+void MakeAudioContext();
+
 // How many times the browser's back was used since the last call (the page's Escape and
 // Backspace count as the back key too).
 int TakeBackPresses();
