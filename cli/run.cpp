@@ -203,7 +203,8 @@ int Run(const Options& o) {
     return Stopped(stop);
   }
 #ifdef __EMSCRIPTEN__
-  StartFrom(0, s.release());
+  // Its first step too in a task of its own, apart from the runtime's start.
+  sdl::web::Later([s = s.release()] { StartFrom(0, s); });
   return 0;
 #else
   for (Step step : kSteps)
