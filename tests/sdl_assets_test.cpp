@@ -215,6 +215,7 @@ TEST(SdlAssetsTest, OpeningInStagesStopsAtTheStageOfTheFault) {
       for (; !opening.done(); ++stage) opening.Next();
     } catch (const std::exception& e) {
       EXPECT_EQ(stage, c.failing_stage) << e.what();
+      EXPECT_THROW(opening.Next(), std::exception);  // the failed stage is not passed
       continue;
     }
     ASSERT_EQ(c.failing_stage, SdlBackend::Opening::kStages);

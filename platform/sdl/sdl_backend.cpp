@@ -89,9 +89,14 @@ SdlBackend::Opening::~Opening() = default;
 
 void SdlBackend::Opening::Next() {
   if (done()) throw std::logic_error("the backend is open already");
+  RunStage(stage_);
+  ++stage_;  // a stage that threw is not passed
+}
+
+void SdlBackend::Opening::RunStage(int stage) {
   Impl& impl = *impl_;
   const BackendOptions& options = impl.options;
-  switch (stage_++) {
+  switch (stage) {
     case 0:
       impl.Stamp("create");
       // Without this, SDL 2.26 presents even a software renderer through an OpenGL context (Mesa),

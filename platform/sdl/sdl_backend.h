@@ -66,6 +66,7 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
     static constexpr int kStages = 5;
 
    private:
+    void RunStage(int stage);
     void OpenTarget();
     void OpenWindow();
     void OpenRenderer();
