@@ -16,9 +16,6 @@
 #include "platform/sdl/render/shapes.h"
 #include "platform/sdl/render/straight_blend.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sched.h>
 #include <sys/resource.h>
@@ -134,12 +131,6 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
 #if VELLARO_PICTURE_THREADS
   // The loader checks every file first (a few milliseconds in all), then decodes ahead.
   if (background) {
-#if defined(__GLIBC__)
-    // Loader threads allocate the pixels the drawing thread frees. With an arena per thread, as
-    // glibc gives, what is freed stays with the thread that allocated it, and a whole session
-    // holds 4 to 5 MB more at its peak; one arena for all serves them at no cost we measured.
-    mallopt(M_ARENA_MAX, 1);
-#endif
     for (unsigned n = WorkerCount(); n > 0; --n) {
       try {
         workers_.emplace_back([this] { Worker(); });
