@@ -342,6 +342,8 @@ void SdlBackend::UpcomingTexts(const std::vector<TextDraw>& run) { impl_->runs->
 
 void SdlBackend::Needed(const std::vector<std::string>& names) { impl_->sprites->Need(names); }
 
+void SdlBackend::Likely(const std::vector<std::string>& names) { impl_->sprites->Likely(names); }
+
 void SdlBackend::KeepScreenAwake() {
   impl_->kept_awake = true;
   SDL_DisableScreenSaver();

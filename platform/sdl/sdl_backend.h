@@ -69,6 +69,7 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   void Upcoming(const std::vector<std::string>& names, double scale) override;
   void UpcomingTexts(const std::vector<TextDraw>& run) override;
   void Needed(const std::vector<std::string>& names) override;
+  void Likely(const std::vector<std::string>& names) override;
 
   // Display
   void KeepScreenAwake() override;

@@ -48,9 +48,15 @@ constexpr int kStretchedMinPixels = 128 * 128;
 // The stretched copies one picture keeps, in pixels: a pulsing picture's every size, a beat of
 // the exit dialog's links or the round's chosen card.
 constexpr long kStretchedPixelsPerPicture = 1 << 20;
+// A stretched copy goes once it has not been drawn (or kept on the frame) for this many drawn
+// frames: longer than a pulse's beat (the exit dialog's links come back to a size every 36), so
+// only the sizes of pictures no longer shown go (a past round's cards, a closed dialog's links).
+constexpr long kStretchedKeepFrames = 60;
 // Opaque pictures of at least this many pixels (the screens' backgrounds, 600×1080) are packed
 // when first decoded, and their textures go once they have not been drawn for this many frames
-// (a transition announces its screen's background ten frames before it is drawn).
+// (a transition announces its screen's background ten frames before it is drawn; a screen, when
+// made, names the backgrounds of the screens it leads to, kept ready while it lasts). The first
+// frames' background is not packed and comes back from its file.
 constexpr std::size_t kPackedMinPixels = 512 * 1024;
 constexpr long kPackedKeepFrames = 30;
 
@@ -307,6 +313,11 @@ bool SpriteStore::Packable(std::size_t i, bool opaque, std::size_t pixels) const
          std::find(order_.begin(), first_end, i) == first_end;
 }
 
+bool SpriteStore::Background(std::size_t i) const {
+  const Picture& p = pictures_[i];
+  return !p.on_demand && p.opaque && static_cast<std::size_t>(p.w) * p.h >= kPackedMinPixels;
+}
+
 void SpriteStore::Join() {
   for (auto& t : workers_)
     if (t.joinable()) t.join();
@@ -324,19 +335,44 @@ void SpriteStore::Ahead(const std::vector<std::string>& names, double scale) {
     Picture& p = pictures_[it->second];
     p.announced = true;  // drawn soon: not released meanwhile
     if (p.state == State::working) p.wanted = true;
-    if ((!p.on_demand && p.packed.empty() && !browser_) || p.texture || p.state == State::failed) continue;
+    if (!Comes(p) && !browser_) continue;
+    if (p.texture || p.state == State::failed) continue;
     if (browser_) Await(it->second, frame_ + kAheadFrames);
-    if (std::none_of(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == it->second; })) {
-      // A packed one first: it unpacks in a millisecond or two, and a screen's background is
-      // drawn at its switch, before any other picture announced.
-      if (!p.packed.empty()) {
-        ahead_.emplace(ahead_.begin(), it->second, scale);
-      } else {
-        ahead_.emplace_back(it->second, scale);
-      }
-    }
+    // A packed one first: it unpacks in a millisecond or two, and a screen's background is
+    // drawn at its switch, before any other picture announced.
+    Queue(it->second, scale, !p.packed.empty());
   }
   StartAhead();
+}
+
+void SpriteStore::Likely(const std::vector<std::string>& names) {
+  std::unique_lock lock(mutex_);
+  for (Picture& p : pictures_) p.likely = false;
+  if (stop_ || !keep_pixels_ || browser_) return;
+  for (const auto& name : names) {
+    const auto it = by_name_.find(name);
+    if (it == by_name_.end()) continue;
+    Picture& p = pictures_[it->second];
+    p.likely = true;
+    // After what is announced: those are drawn first.
+    if (Comes(p) && !p.texture && p.state != State::failed) Queue(it->second, 1, false);
+  }
+  StartAhead();
+}
+
+bool SpriteStore::Comes(const Picture& p) const {
+  // Pictures decoded only when drawn, packed ones, and those whose texture went (checked again):
+  // the loaders decode each of the others once, and its texture stays.
+  return p.on_demand || !p.packed.empty() || p.state == State::checked;
+}
+
+void SpriteStore::Queue(std::size_t i, double scale, bool first) {
+  if (std::any_of(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == i; })) return;
+  if (first) {
+    ahead_.emplace(ahead_.begin(), i, scale);
+  } else {
+    ahead_.emplace_back(i, scale);
+  }
 }
 
 void SpriteStore::StartAhead() {
@@ -542,7 +578,8 @@ void SpriteStore::NextFrame() {
     p.stretched_ahead.clear();
     ahead_done_.erase(ahead_done_.begin());
   }
-  ReleasePacked();
+  ReleaseBackgrounds();
+  DropStaleStretched();
   for (auto it = on_demand_textures_.begin(); it != on_demand_textures_.end();) {
     Picture& p = pictures_[*it];
     if (frame_ - p.last_drawn > kOnDemandKeepFrames) {
@@ -556,10 +593,14 @@ void SpriteStore::NextFrame() {
   }
 }
 
-void SpriteStore::ReleasePacked() {
+void SpriteStore::ReleaseBackgrounds() {
   // mutex_ held. Not while the loader may still hand the picture over (decoded, no texture yet).
-  for (Picture& p : pictures_) {
-    if (!p.texture || p.packed.empty() || p.announced || drawn_frames_ - p.last_shown <= kPackedKeepFrames) continue;
+  for (std::size_t i = 0; i < pictures_.size(); ++i) {
+    Picture& p = pictures_[i];
+    if (!p.texture || p.announced || p.likely || drawn_frames_ - p.last_shown <= kPackedKeepFrames) continue;
+    // Packed, or the first frames' background (not packed, so as not to share the first frames'
+    // core: it comes back from its file, the run seldom shows it again).
+    if (p.packed.empty() && (sliced_ || !Background(i))) continue;
     SDL_DestroyTexture(p.texture);
     p.texture = nullptr;
     DropStretched(p);
@@ -573,7 +614,7 @@ SDL_Texture* SpriteStore::Ready(std::size_t i) {
   if (p.texture || !renderer_) return p.texture;
   std::unique_lock lock(mutex_);
   // Its texture went: decoded or unpacked again.
-  if (p.state == State::checked && (p.on_demand || !p.packed.empty())) p.state = State::pending;
+  if (p.state == State::checked && keep_pixels_) p.state = State::pending;
   Settle(i, lock);
   if (p.state == State::decoded && MakeTexture(p) && p.on_demand) on_demand_textures_.insert(i);
   if (browser_ && !p.texture && p.state != State::failed) MissedInBrowser(i);
@@ -657,7 +698,7 @@ void SpriteStore::AdoptStretched(Picture& p) {
       continue;
     }
     SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    p.stretched.push_back({t, c.w, c.h, frame_, true});
+    p.stretched.push_back({t, c.w, c.h, drawn_frames_, true});
   }
   p.stretched_ahead.clear();
 }
@@ -667,10 +708,20 @@ void SpriteStore::DropStretched(Picture& p) {
   p.stretched.clear();
 }
 
+void SpriteStore::DropStaleStretched() {
+  for (Picture& p : pictures_)
+    std::erase_if(p.stretched, [&](const Picture::StretchedCopy& c) {
+      // One stretched ahead waits for its first drawing while its picture is announced.
+      const bool stale = drawn_frames_ - c.used > kStretchedKeepFrames && !(c.ahead && p.announced);
+      if (stale) SDL_DestroyTexture(c.texture);
+      return stale;
+    });
+}
+
 SDL_Texture* SpriteStore::Stretched(Picture& p, int w, int h) {
   for (Picture::StretchedCopy& c : p.stretched)
     if (c.w == w && c.h == h) {
-      c.used = frame_;
+      c.used = drawn_frames_;
       SDL_Texture* t = c.texture;
       if (c.ahead) {
         // The size it is drawn at is known now: the other sizes stretched ahead go.
@@ -713,7 +764,7 @@ SDL_Texture* SpriteStore::Stretched(Picture& p, int w, int h) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  p.stretched.push_back({t, w, h, frame_});
+  p.stretched.push_back({t, w, h, drawn_frames_});
   return t;
 }
 
@@ -759,13 +810,20 @@ bool SpriteStore::Box(const std::string& name, double x, double y, double xscale
   return true;
 }
 
-void SpriteStore::Keep(const std::string& name) {
+void SpriteStore::Keep(const std::string& name, double x, double y, double xscale, double yscale) {
   if (const auto it = by_name_.find(name); it != by_name_.end()) {
     Picture& p = pictures_[it->second];
     p.last_drawn = frame_;
     p.last_shown = drawn_frames_;
     p.announced = false;
     drew_ = true;
+    // Its copy at the size it rests at still serves (a redraw around it uses it again).
+    if (p.stretched.empty()) return;
+    const double w = p.w * std::abs(xscale), h = p.h * std::abs(yscale);
+    const auto dw = static_cast<int>(SnapToPixel(x + w / 2, 1) - SnapToPixel(x - w / 2, 1));
+    const auto dh = static_cast<int>(SnapToPixel(y + h / 2, 1) - SnapToPixel(y - h / 2, 1));
+    for (Picture::StretchedCopy& c : p.stretched)
+      if (c.w == dw && c.h == dh && !c.ahead) c.used = drawn_frames_;
   }
 }
 

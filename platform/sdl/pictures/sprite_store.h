@@ -64,6 +64,10 @@ class SpriteStore {
   // Pictures the next frame draws: on the page, that frame waits for them (HoldFrame); elsewhere
   // they are decoded when drawn, as always.
   void Need(const std::vector<std::string>& names);
+  // Pictures perhaps drawn after the next switch (the backgrounds of the screens the current one
+  // leads to): those whose texture went come back on the ahead loader after what is announced,
+  // and none of them is released while it stays in the list. Each list replaces the last.
+  void Likely(const std::vector<std::string>& names);
   // How many frames ahead the app announces what it will draw: a transition's darkening.
   static constexpr long kAheadFrames = 10;
 
@@ -90,10 +94,11 @@ class SpriteStore {
   // draws nothing. *whole: the copy is stretched or mirrored (see DrawOp::whole).
   bool Box(const std::string& name, double x, double y, double xscale, double yscale, double alpha, SDL_Rect* box,
            bool* whole);
-  // How many times ReleasePacked dropped a texture (for tests).
+  // How many times a background's texture was released (for tests).
   long released() const { return released_; }
-  // Counts `name` as drawn this frame though it was not redrawn (its pixels are still shown).
-  void Keep(const std::string& name);
+  // Counts `name`, listed with these arguments, as drawn this frame though it was not redrawn
+  // (its pixels are still shown), at one pixel per unit.
+  void Keep(const std::string& name, double x, double y, double xscale, double yscale);
   // Whether Draw with these arguments (at one pixel per unit) would cover [0, w) × [0, h) with
   // opaque pixels: a fully opaque picture, at full opacity, that can be drawn.
   bool CoversOpaquely(const std::string& name, double x, double y, double xscale, double yscale, double alpha,
@@ -118,12 +123,13 @@ class SpriteStore {
     SDL_Texture* texture = nullptr;
     long last_drawn = 0;
     bool announced = false;  // named by Ahead and not drawn since: its texture is kept
+    bool likely = false;     // in the last list Likely was given: its texture is kept
     long last_shown = 0;     // drawn_frames_ when it was last drawn
     // Headless only: the picture stretched to the sizes it was last drawn at (see Stretched).
     struct StretchedCopy {
       SDL_Texture* texture = nullptr;
       int w = 0, h = 0;
-      long used = 0;  // the frame it was last drawn in
+      long used = 0;  // drawn_frames_ when it was last drawn or kept
       bool ahead = false;  // stretched ahead and not drawn yet
     };
     std::vector<StretchedCopy> stretched;
@@ -159,11 +165,18 @@ class SpriteStore {
   void AheadWorker();
   // Starts the ahead loader if it has work and is not at it (mutex_ held).
   void StartAhead();
+  // Whether p comes back through the ahead loader when drawn soon (mutex_ held).
+  bool Comes(const Picture& p) const;
+  // Puts picture i on the ahead loader's list, at its front with `first`, unless it is there.
+  void Queue(std::size_t i, double scale, bool first);
   // The packer: packs what to_pack_ holds until none is left; StartPacker as StartAhead.
   void Packer();
   void StartPacker();
   // Whether picture i, so opaque and with so many pixels, is kept packed when not drawn.
   bool Packable(std::size_t i, bool opaque, std::size_t pixels) const;
+  // Whether picture i is a screen's background (large, opaque, not on demand): its texture goes
+  // when not drawn lately.
+  bool Background(std::size_t i) const;
   std::optional<std::string> FirstFault();  // mutex_ held
   // The page's decoding by the browser (sprite_store_browser.cpp); mutex_ held in each.
   void OpenInBrowser();                // the first frame's pictures awaited and handed over
@@ -207,9 +220,11 @@ class SpriteStore {
   // then blends that; this keeps the stretched surface, so the frame is the same to the bit.
   SDL_Texture* Stretched(Picture& p, int w, int h);
   static void DropStretched(Picture& p);
-  // Drops the textures of packed pictures not drawn lately (drawing thread, mutex_ held): they
-  // come back from their packed form when drawn or announced (Ahead).
-  void ReleasePacked();
+  // Drops stretched copies not drawn lately (see kStretchedKeepFrames).
+  void DropStaleStretched();
+  // Drops the textures of backgrounds not drawn lately (drawing thread, mutex_ held): they come
+  // back from their packed form (or their file) when drawn, announced (Ahead) or likely.
+  void ReleaseBackgrounds();
   // Makes textures of the copies the loader stretched ahead for p (drawing thread, mutex_ held).
   void AdoptStretched(Picture& p);
   // Copies an opaque w×h picture texture into direct_ with its top left at (x, y).
