@@ -708,6 +708,12 @@ void SpriteStore::DropStretched(Picture& p) {
   p.stretched.clear();
 }
 
+long SpriteStore::stretched_copies() const {
+  long n = 0;
+  for (const Picture& p : pictures_) n += static_cast<long>(p.stretched.size());
+  return n;
+}
+
 void SpriteStore::DropStaleStretched() {
   for (Picture& p : pictures_)
     std::erase_if(p.stretched, [&](const Picture::StretchedCopy& c) {

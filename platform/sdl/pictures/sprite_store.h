@@ -96,6 +96,8 @@ class SpriteStore {
            bool* whole);
   // How many times a background's texture was released (for tests).
   long released() const { return released_; }
+  // How many stretched copies are kept now (for tests).
+  long stretched_copies() const;
   // Counts `name`, listed with these arguments, as drawn this frame though it was not redrawn
   // (its pixels are still shown), at one pixel per unit.
   void Keep(const std::string& name, double x, double y, double xscale, double yscale);
