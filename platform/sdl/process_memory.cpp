@@ -14,8 +14,12 @@ void SetUpProcessMemory() {
   // glibc gives, what is freed stays with the thread that allocated it (4 to 5 MB of a session's
   // peak); one arena for all serves them at no cost we measured.
   mallopt(M_ARENA_MAX, 1);
-  // A fixed threshold also stops glibc from raising it as blocks are freed.
-  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
 #endif
 }
 

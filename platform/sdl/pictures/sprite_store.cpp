@@ -13,6 +13,7 @@
 #include "platform/sdl/pictures/browser_decoder.h"
 #include "platform/sdl/pictures/webp_file.h"
 #include "platform/sdl/pictures/packed_pixels.h"
+#include "platform/sdl/process_memory.h"
 #include "platform/sdl/render/shapes.h"
 #include "platform/sdl/render/straight_blend.h"
 
@@ -52,6 +53,10 @@ constexpr long kStretchedPixelsPerPicture = 1 << 20;
 // frames: longer than a pulse's beat (the exit dialog's links come back to a size every 36), so
 // only the sizes of pictures no longer shown go (a past round's cards, a closed dialog's links).
 constexpr long kStretchedKeepFrames = 60;
+// Freed memory is handed back to the system once textures and copies of about a background's
+// size went since the last time: a screen or two's worth, so a few frames a session pay for it
+// (0.1 to 0.3 ms each) rather than every one that drops a copy.
+constexpr std::size_t kReturnBytes = 2 << 20;
 // Opaque pictures of at least this many pixels (the screens' backgrounds, 600×1080) are packed
 // when first decoded, and their textures go once they have not been drawn for this many frames
 // (a transition announces its screen's background ten frames before it is drawn; a screen, when
@@ -334,7 +339,7 @@ void SpriteStore::Ahead(const std::vector<std::string>& names, double scale) {
     if (it == by_name_.end()) continue;
     Picture& p = pictures_[it->second];
     p.announced = true;  // drawn soon: not released meanwhile
-    if (p.state == State::working) p.wanted = true;
+    if (p.state == State::working || p.state == State::pending) p.wanted = true;  // as in Likely
     if (!Comes(p) && !browser_) continue;
     if (p.texture || p.state == State::failed) continue;
     if (browser_) Await(it->second, frame_ + kAheadFrames);
@@ -354,6 +359,8 @@ void SpriteStore::Likely(const std::vector<std::string>& names) {
     if (it == by_name_.end()) continue;
     Picture& p = pictures_[it->second];
     p.likely = true;
+    // One the loaders have not decoded yet becomes a texture when they do, not only packed.
+    if (p.state == State::working || p.state == State::pending) p.wanted = true;
     // After what is announced: those are drawn first.
     if (Comes(p) && !p.texture && p.state != State::failed) Queue(it->second, 1, false);
   }
@@ -580,6 +587,10 @@ void SpriteStore::NextFrame() {
   }
   ReleaseBackgrounds();
   DropStaleStretched();
+  if (freed_ >= kReturnBytes) {
+    ReturnFreedMemory();
+    freed_ = 0;
+  }
   for (auto it = on_demand_textures_.begin(); it != on_demand_textures_.end();) {
     Picture& p = pictures_[*it];
     if (frame_ - p.last_drawn > kOnDemandKeepFrames) {
@@ -606,6 +617,7 @@ void SpriteStore::ReleaseBackgrounds() {
     DropStretched(p);
     p.state = State::checked;
     ++released_;
+    freed_ += static_cast<std::size_t>(p.w) * p.h * 4;
   }
 }
 
@@ -719,7 +731,10 @@ void SpriteStore::DropStaleStretched() {
     std::erase_if(p.stretched, [&](const Picture::StretchedCopy& c) {
       // One stretched ahead waits for its first drawing while its picture is announced.
       const bool stale = drawn_frames_ - c.used > kStretchedKeepFrames && !(c.ahead && p.announced);
-      if (stale) SDL_DestroyTexture(c.texture);
+      if (stale) {
+        SDL_DestroyTexture(c.texture);
+        freed_ += static_cast<std::size_t>(c.w) * c.h * 4;
+      }
       return stale;
     });
 }

@@ -66,7 +66,8 @@ class SpriteStore {
   void Need(const std::vector<std::string>& names);
   // Pictures perhaps drawn after the next switch (the backgrounds of the screens the current one
   // leads to): those whose texture went come back on the ahead loader after what is announced,
-  // and none of them is released while it stays in the list. Each list replaces the last.
+  // one the loaders have not come to becomes a texture when they do, and none is released while
+  // it stays in the list. Each list replaces the last.
   void Likely(const std::vector<std::string>& names);
   // How many frames ahead the app announces what it will draw: a transition's darkening.
   static constexpr long kAheadFrames = 10;
@@ -244,6 +245,7 @@ class SpriteStore {
   long drawn_frames_ = 0;
   bool drew_ = false;
   long released_ = 0;
+  std::size_t freed_ = 0;  // bytes of textures released since memory was last handed back
   std::unordered_set<std::size_t> on_demand_textures_;
 };
 

@@ -122,8 +122,12 @@ void SpriteStore::BrowserSlice() {
 }
 
 void SpriteStore::Need(const std::vector<std::string>& names) {
-  if (!browser_) return;
   std::lock_guard lock(mutex_);
+  // Drawn next frame: not released before it (a switch with no transition names its
+  // background here first).
+  for (const auto& name : names)
+    if (const auto it = by_name_.find(name); it != by_name_.end()) pictures_[it->second].announced = true;
+  if (!browser_) return;
   std::vector<std::size_t> first;
   for (const auto& name : names)
     if (const auto it = by_name_.find(name); it != by_name_.end()) {
