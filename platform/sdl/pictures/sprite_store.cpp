@@ -187,7 +187,6 @@ void SpriteStore::Check(Picture& p) {
   p.w = header.w;
   p.h = header.h;
   p.sized = true;
-  if (p.on_demand) p.bytes = std::move(bytes);  // about 10 kB each: kept, decoded when drawn
 }
 
 void SpriteStore::Fail(Picture& p, std::string error) {
@@ -242,7 +241,6 @@ void SpriteStore::Work(std::size_t i, double scale) {
   std::vector<std::uint8_t> file;
   PngPixels px;
   std::string why;
-  const std::vector<std::uint8_t>* bytes = &p.bytes;  // on-demand: kept since the check
   bool read = true;
   bool ok = false;
   bool pack = false;
@@ -251,11 +249,8 @@ void SpriteStore::Work(std::size_t i, double scale) {
     ok = UnpackPixels(p.packed, static_cast<std::size_t>(p.w) * p.h, &px.argb);
     if (!ok) why = "its packed pixels do not unpack";
   } else {
-    if (bytes->empty()) {
-      read = ReadFileBytes(p.path, &file, &why);
-      bytes = &file;
-    }
-    ok = read && DecodePng(*bytes, &px, &why);
+    read = ReadFileBytes(p.path, &file, &why);
+    ok = read && DecodePng(file, &px, &why);
     pack = ok && std::this_thread::get_id() != drawing_thread_ && Packable(i, px.opaque, px.argb.size());
   }
   // The copy Draw would stretch at `scale` for a picture centred on a whole pixel (its snapped

@@ -2,10 +2,12 @@
 // The pictures: every PNG under the assets folder, by file name without extension. They can be
 // decoded on worker threads while the first frames play: a picture drawn (or measured) before
 // its turn is decoded at once on the drawing thread. Decoded pixels live only until their
-// texture exists. On-demand pictures are checked like the others, then kept as file bytes only
-// and decoded when drawn; their textures go again once they have not been drawn for a while.
-// The screens' backgrounds (large opaque pictures) are kept packed and their textures go the
-// same way; they come back from the packed form, ahead when announced (see kPackedMinPixels).
+// texture exists. On-demand pictures are checked like the others, then read again and decoded
+// when drawn; their textures go again once they have not been drawn for a while. The screens'
+// backgrounds (large opaque pictures) are kept packed and their textures go the same way; they
+// come back from the packed form, ahead when announced or likely (see kPackedMinPixels).
+// Stretched copies kept for the headless frame go when not drawn lately, and the memory freed
+// is handed back to the system now and then.
 // On the page the browser decodes every picture instead, off the page's thread
 // (sprite_store_browser.cpp), and a frame waits for the pictures it is known to draw.
 #include <SDL.h>
@@ -118,7 +120,6 @@ class SpriteStore {
     bool sized = false;  // w and h known (from the check or the decoding)
     bool opaque = false;
     std::vector<std::uint32_t> argb;    // decoded, until its texture exists
-    std::vector<std::uint8_t> bytes;    // on-demand: the checked file, decoded again when drawn
     std::vector<std::uint8_t> packed;   // a large opaque one's pixels packed (see packed_pixels.h)
     bool wanted = false;  // drawn soon (waited for, or announced while decoding): not only packed
     std::string error;

@@ -41,18 +41,14 @@ void SpriteStore::StartInBrowser(std::size_t i) {
   Picture& p = pictures_[i];
   std::vector<std::uint8_t> file;
   std::string why;
-  const std::vector<std::uint8_t>* bytes = &p.bytes;  // on-demand: kept since the check
-  if (bytes->empty()) {
-    if (!ReadFileBytes(p.path, &file, &why)) {
-      p.error = "cannot read picture " + why.substr(12);
-      p.state = State::failed;
-      faulty_ = true;
-      return;
-    }
-    bytes = &file;
+  if (!ReadFileBytes(p.path, &file, &why)) {
+    p.error = "cannot read picture " + why.substr(12);
+    p.state = State::failed;
+    faulty_ = true;
+    return;
   }
   p.state = State::working;
-  browser_pictures::Start(static_cast<int>(i), *bytes);
+  browser_pictures::Start(static_cast<int>(i), file);
   ++in_browser_;
 }
 
