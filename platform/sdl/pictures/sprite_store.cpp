@@ -53,10 +53,15 @@ constexpr long kStretchedPixelsPerPicture = 1 << 20;
 // frames: longer than a pulse's beat (the exit dialog's links come back to a size every 36), so
 // only the sizes of pictures no longer shown go (a past round's cards, a closed dialog's links).
 constexpr long kStretchedKeepFrames = 60;
-// Freed memory is handed back to the system once textures and copies of about a background's
-// size went since the last time: a screen or two's worth, so a few frames a session pay for it
-// (0.1 to 0.3 ms each) rather than every one that drops a copy.
+// Freed memory is handed back to the system when a background's texture went (about 30 frames
+// after its screen was left): a trim costs 0.1 to 0.3 ms and what it hands back faults in again
+// when used, so not when stretched copies go (a past round's, whose memory the next round's
+// copies of the same sizes take again).
 constexpr std::size_t kReturnBytes = 2 << 20;
+// A likely background's texture (a copy of 2.6 MB, 20 to 40 times a frame's memcpy on the
+// drawing thread) is made no sooner than this many frames after its screen was made, so that it
+// does not land on the screen's first frames, which compose its texts.
+constexpr long kLikelyAfterFrames = 4;
 // Opaque pictures of at least this many pixels (the screens' backgrounds, 600×1080) are packed
 // when first decoded, and their textures go once they have not been drawn for this many frames
 // (a transition announces its screen's background ten frames before it is drawn; a screen, when
@@ -348,6 +353,7 @@ void SpriteStore::Ahead(const std::vector<std::string>& names, double scale) {
 void SpriteStore::Likely(const std::vector<std::string>& names) {
   std::unique_lock lock(mutex_);
   for (Picture& p : pictures_) p.likely = false;
+  likely_since_ = frame_;
   if (stop_ || !keep_pixels_ || browser_) return;
   for (const auto& name : names) {
     const auto it = by_name_.find(name);
@@ -523,15 +529,25 @@ bool SpriteStore::MakeTexture(Picture& p) {
 
 void SpriteStore::MakeTextures(std::size_t budget) {
   std::size_t spent = 0, made = 0;
+  std::vector<std::size_t> later;
   while (made < to_upload_.size()) {
     Picture& p = pictures_[to_upload_[made]];
     const std::size_t size = static_cast<std::size_t>(p.w) * p.h * 4;
     if (spent > 0 && size > budget - spent) break;
+    if (budget != SIZE_MAX && Later(p)) {
+      later.push_back(to_upload_[made++]);
+      continue;
+    }
     if (!p.texture && p.state == State::decoded) MakeTexture(p);
     spent += size;
     ++made;
   }
   to_upload_.erase(to_upload_.begin(), to_upload_.begin() + static_cast<std::ptrdiff_t>(made));
+  to_upload_.insert(to_upload_.begin(), later.begin(), later.end());
+}
+
+bool SpriteStore::Later(const Picture& p) const {
+  return p.likely && !p.announced && frame_ - likely_since_ < kLikelyAfterFrames;
 }
 
 void SpriteStore::DecodeSlice() {
@@ -569,16 +585,20 @@ void SpriteStore::NextFrame() {
   }
   // Textures of pictures decoded ahead, within the frame's upload share; kept as if just drawn.
   std::size_t spent = 0;
-  while (!ahead_done_.empty() && spent < kUploadBytesPerFrame) {
-    Picture& p = pictures_[ahead_done_.front()];
+  for (auto it = ahead_done_.begin(); it != ahead_done_.end() && spent < kUploadBytesPerFrame;) {
+    Picture& p = pictures_[*it];
+    if (Later(p)) {
+      ++it;
+      continue;
+    }
     if (!p.texture && p.state == State::decoded && MakeTexture(p)) {
-      if (p.on_demand) on_demand_textures_.insert(ahead_done_.front());
+      if (p.on_demand) on_demand_textures_.insert(*it);
       p.last_drawn = frame_;
       spent += static_cast<std::size_t>(p.w) * p.h * 4;
     }
     if (p.texture) AdoptStretched(p);
     p.stretched_ahead.clear();
-    ahead_done_.erase(ahead_done_.begin());
+    it = ahead_done_.erase(it);
   }
   ReleaseBackgrounds();
   DropStaleStretched();
@@ -726,10 +746,7 @@ void SpriteStore::DropStaleStretched() {
     std::erase_if(p.stretched, [&](const Picture::StretchedCopy& c) {
       // One stretched ahead waits for its first drawing while its picture is announced.
       const bool stale = drawn_frames_ - c.used > kStretchedKeepFrames && !(c.ahead && p.announced);
-      if (stale) {
-        SDL_DestroyTexture(c.texture);
-        freed_ += static_cast<std::size_t>(c.w) * c.h * 4;
-      }
+      if (stale) SDL_DestroyTexture(c.texture);
       return stale;
     });
 }

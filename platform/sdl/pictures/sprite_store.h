@@ -162,8 +162,10 @@ class SpriteStore {
   // Picture i with a texture, or null (broken, or unknown renderer).
   SDL_Texture* Ready(std::size_t i);
   // Makes textures of decoded pictures in the order they came, up to `budget` bytes of pixels
-  // (at least one picture); mutex_ held.
+  // (at least one picture); mutex_ held. Likely ones wait (Later) unless the budget is unbounded.
   void MakeTextures(std::size_t budget);
+  // Whether p's texture waits: likely only, and its screen is in its first frames.
+  bool Later(const Picture& p) const;
   void Join();
   // The ahead loader: decodes what Ahead asked for until none is left.
   void AheadWorker();
@@ -246,6 +248,7 @@ class SpriteStore {
   long drawn_frames_ = 0;
   bool drew_ = false;
   long released_ = 0;
+  long likely_since_ = 0;  // frame_ at the last Likely
   std::size_t freed_ = 0;  // bytes of textures released since memory was last handed back
   std::unordered_set<std::size_t> on_demand_textures_;
 };
