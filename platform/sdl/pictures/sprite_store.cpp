@@ -213,10 +213,18 @@ void SpriteStore::Worker() {
 #endif
   for (std::size_t k; !stop_ && (k = next_check_++) < pictures_.size();) Check(pictures_[k]);
   while (!stop_) {
-    const std::size_t k = next_++;
-    if (k >= order_.size()) return;
-    const std::size_t i = order_[k];
     std::unique_lock lock(mutex_);
+    // A background named likely or announced before the loaders came to it goes first.
+    std::size_t i = pictures_.size();
+    while (!soon_.empty() && i == pictures_.size()) {
+      if (pictures_[soon_.front()].state == State::pending) i = soon_.front();
+      soon_.erase(soon_.begin());
+    }
+    if (i == pictures_.size()) {
+      const std::size_t k = next_++;
+      if (k >= order_.size()) return;
+      i = order_[k];
+    }
     room_.wait(lock, [&] { return stop_ || !keep_pixels_ || backlog_ < kBacklogBytes; });
     if (stop_ || !keep_pixels_) return;
     if (pictures_[i].state == State::pending) Settle(i, lock);
@@ -340,6 +348,7 @@ void SpriteStore::Ahead(const std::vector<std::string>& names, double scale) {
     Picture& p = pictures_[it->second];
     p.announced = true;  // drawn soon: not released meanwhile
     if (p.state == State::working || p.state == State::pending) p.wanted = true;  // as in Likely
+    if (p.state == State::pending && !p.on_demand) soon_.insert(soon_.begin(), it->second);
     if (!Comes(p) && !browser_) continue;
     if (p.texture || p.state == State::failed) continue;
     if (browser_) Await(it->second, frame_ + kAheadFrames);
@@ -360,8 +369,10 @@ void SpriteStore::Likely(const std::vector<std::string>& names) {
     if (it == by_name_.end()) continue;
     Picture& p = pictures_[it->second];
     p.likely = true;
-    // One the loaders have not decoded yet becomes a texture when they do, not only packed.
+    // One the loaders have not decoded yet becomes a texture when they do, not only packed, and
+    // they decode it next.
     if (p.state == State::working || p.state == State::pending) p.wanted = true;
+    if (p.state == State::pending && !p.on_demand) soon_.push_back(it->second);
     // After what is announced: those are drawn first.
     if (Comes(p) && !p.texture && p.state != State::failed) Queue(it->second, 1, false);
   }

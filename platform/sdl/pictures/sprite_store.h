@@ -197,6 +197,7 @@ class SpriteStore {
   std::vector<Picture> pictures_;  // in file order
   std::unordered_map<std::string, std::size_t> by_name_;
   std::vector<std::size_t> order_;      // the loader's order: first, kept, on-demand pictures
+  std::vector<std::size_t> soon_;       // taken by the loaders before order_'s next (mutex_)
   std::atomic<std::size_t> next_{0};    // the loader's next entry in order_
   std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;
