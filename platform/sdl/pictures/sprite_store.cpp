@@ -53,11 +53,6 @@ constexpr long kStretchedPixelsPerPicture = 1 << 20;
 // frames: longer than a pulse's beat (the exit dialog's links come back to a size every 36), so
 // only the sizes of pictures no longer shown go (a past round's cards, a closed dialog's links).
 constexpr long kStretchedKeepFrames = 60;
-// Freed memory is handed back to the system when a background's texture went (about 30 frames
-// after its screen was left): a trim costs 0.1 to 0.3 ms and what it hands back faults in again
-// when used, so not when stretched copies go (a past round's, whose memory the next round's
-// copies of the same sizes take again).
-constexpr std::size_t kReturnBytes = 2 << 20;
 // A likely background's texture (a copy of 2.6 MB, 20 to 40 times a frame's memcpy on the
 // drawing thread) is made no sooner than this many frames after its screen was made, so that it
 // does not land on the screen's first frames, which compose its texts.
@@ -611,12 +606,12 @@ void SpriteStore::NextFrame() {
     p.stretched_ahead.clear();
     it = ahead_done_.erase(it);
   }
-  ReleaseBackgrounds();
+  // Freed memory goes back to the system when a background's texture went (about 30 frames after
+  // its screen was left): a trim costs 0.1 to 0.3 ms and what it hands back faults in again when
+  // used, so not when stretched copies go (a past round's, whose memory the next round's copies
+  // of the same sizes take again).
+  if (ReleaseBackgrounds()) ReturnFreedMemory();
   DropStaleStretched();
-  if (freed_ >= kReturnBytes) {
-    ReturnFreedMemory();
-    freed_ = 0;
-  }
   for (auto it = on_demand_textures_.begin(); it != on_demand_textures_.end();) {
     Picture& p = pictures_[*it];
     if (frame_ - p.last_drawn > kOnDemandKeepFrames) {
@@ -630,8 +625,9 @@ void SpriteStore::NextFrame() {
   }
 }
 
-void SpriteStore::ReleaseBackgrounds() {
+bool SpriteStore::ReleaseBackgrounds() {
   // mutex_ held. Not while the loader may still hand the picture over (decoded, no texture yet).
+  const long before = released_;
   for (std::size_t i = 0; i < pictures_.size(); ++i) {
     Picture& p = pictures_[i];
     if (!p.texture || p.announced || p.likely || drawn_frames_ - p.last_shown <= kPackedKeepFrames) continue;
@@ -643,8 +639,8 @@ void SpriteStore::ReleaseBackgrounds() {
     DropStretched(p);
     p.state = State::checked;
     ++released_;
-    freed_ += static_cast<std::size_t>(p.w) * p.h * 4;
   }
+  return released_ != before;
 }
 
 SDL_Texture* SpriteStore::Ready(std::size_t i) {

@@ -230,8 +230,9 @@ class SpriteStore {
   // Drops stretched copies not drawn lately (see kStretchedKeepFrames).
   void DropStaleStretched();
   // Drops the textures of backgrounds not drawn lately (drawing thread, mutex_ held): they come
-  // back from their packed form (or their file) when drawn, announced (Ahead) or likely.
-  void ReleaseBackgrounds();
+  // back from their packed form (or their file) when drawn, announced (Ahead) or likely. Whether
+  // any went.
+  bool ReleaseBackgrounds();
   // Makes textures of the copies the loader stretched ahead for p (drawing thread, mutex_ held).
   void AdoptStretched(Picture& p);
   // Copies an opaque w×h picture texture into direct_ with its top left at (x, y).
@@ -250,7 +251,6 @@ class SpriteStore {
   bool drew_ = false;
   long released_ = 0;
   long likely_since_ = 0;  // frame_ at the last Likely
-  std::size_t freed_ = 0;  // bytes of textures released since memory was last handed back
   std::unordered_set<std::size_t> on_demand_textures_;
 };
 
