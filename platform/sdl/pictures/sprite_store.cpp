@@ -52,7 +52,7 @@ constexpr long kStretchedPixelsPerPicture = 1 << 20;
 // A stretched copy goes once it has not been drawn (or kept on the frame) for this many drawn
 // frames: longer than a pulse's beat (the exit dialog's links come back to a size every 36), so
 // only the sizes of pictures no longer shown go (a past round's cards, a closed dialog's links).
-constexpr long kStretchedKeepFrames = 60;
+constexpr long kStretchedKeepFrames = 40;
 // A likely background's texture (a copy of 2.6 MB, 20 to 40 times a frame's memcpy on the
 // drawing thread) is made no sooner than this many frames after its screen was made, so that it
 // does not land on the screen's first frames, which compose its texts.
