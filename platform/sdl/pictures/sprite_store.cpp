@@ -54,9 +54,9 @@ constexpr long kStretchedPixelsPerPicture = 1 << 20;
 // only the sizes of pictures no longer shown go (a past round's cards, a closed dialog's links).
 constexpr long kStretchedKeepFrames = 40;
 // A likely background's texture (a copy of 2.6 MB, 20 to 40 times a frame's memcpy on the
-// drawing thread) is made no sooner than this many frames after its screen was made, so that it
-// does not land on the screen's first frames, which compose its texts.
-constexpr long kLikelyAfterFrames = 4;
+// drawing thread) is made no sooner than this many frames after its screen was made: past its
+// first frames, which compose its texts, and past the arriving transition's ten.
+constexpr long kLikelyAfterFrames = 12;
 // Opaque pictures of at least this many pixels (the screens' backgrounds, 600×1080) are packed
 // when first decoded, and their textures go once they have not been drawn for this many frames
 // (a transition announces its screen's background ten frames before it is drawn; a screen, when
