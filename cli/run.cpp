@@ -16,6 +16,7 @@
 #include "data/content_error.h"
 #include "data/languages.h"
 #include "data/page_texts.h"
+#include "platform/sdl/startup_clock.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/sdl/web/web_browser.h"
 #endif
@@ -103,6 +104,7 @@ int Stopped(const RunStop& stop) {
 // before decoding), so that is a few tens of milliseconds at most.
 void ReadInputs(Session& s) {
   s.inputs = std::make_unique<RunInputs>(ReadRunInputs(s.options, s.assets));
+  sdl::StartupStamp("inputs");
 }
 
 // The content in steps of a file or a few (on the page, each well under 100 ms at 4x CPU).
@@ -114,7 +116,10 @@ void ReadContent(Session& s) {
   } catch (const ContentError& e) {
     throw RunStop{3, e.what()};
   }
-  if (kTo == AppData::kParts) s.page = LoadPageTexts(s.assets);
+  if (kTo == AppData::kParts) {
+    s.page = LoadPageTexts(s.assets);
+    sdl::StartupStamp("content");
+  }
 }
 
 void OpenPlatform(Session& s) {

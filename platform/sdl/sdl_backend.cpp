@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/sdl/sdl_backend_impl.h"
+#include "platform/sdl/startup_clock.h"
 #include "platform/sdl/render/straight_blend.h"
 #include "platform/sdl/render/shapes.h"
 #ifdef __EMSCRIPTEN__
@@ -56,12 +57,6 @@ SdlBackend::Impl::~Impl() {
   if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlBackend::Impl::Stamp(const char* what) {
-  if (!clock_wanted) return;
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  stamps.emplace_back(what, std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
-}
-
 void SdlBackend::Impl::UpdateScale() {
   float sx = 1, sy = 1;
   if (window || options.output_scale != 1) SDL_RenderGetScale(renderer, &sx, &sy);
@@ -77,8 +72,7 @@ void SdlBackend::Impl::UpdateScale() {
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   auto impl = std::make_unique<Impl>();
   impl->options = options;
-  impl->clock_wanted = std::getenv("VELLARO_STARTUP_CLOCK") != nullptr;
-  impl->Stamp("create");
+  StartupStamp("create");
   // Without this, SDL 2.26 presents even a software renderer through an OpenGL context (Mesa),
   // which doubles the frame time.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -100,14 +94,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   impl->sprites = std::make_unique<SpriteStore>();
   impl->sprites->Open(options.assets_dir, options.required_sprites, options.on_demand_sprites,
                       options.first_sprites, options.picture_check_frames > 0);
-  impl->Stamp("pictures");
+  StartupStamp("pictures");
 #ifdef __EMSCRIPTEN__
   // The browser decodes the pictures: a frame waits for those it is known to draw.
   web::HoldFramesWhile([sprites = impl->sprites.get()] { return sprites->HoldFrame(); });
 #endif
   impl->text = std::make_unique<TextRenderer>(options.assets_dir);
   CheckSounds(options.assets_dir, options.required_sounds);
-  impl->Stamp("fonts");
+  StartupStamp("fonts");
 
   if (options.headless) {
     if (options.height <= 0 || options.height > 16384) {
@@ -140,13 +134,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
     if (!impl->renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
     SDL_RenderSetLogicalSize(impl->renderer, kWidth, kHeight);
   }
-  impl->Stamp("renderer");
+  StartupStamp("renderer");
   impl->sprites->SetRenderer(impl->renderer, impl->target);
   // Headless frames follow one another at once and would overtake the loader on the first
   // pictures (frame 2 would wait for them); a window's first frames are paced, so there the
   // loader is done long before they are drawn and waiting here would only delay the window.
   if (options.headless) impl->sprites->Prepare(options.first_sprites);
-  impl->Stamp("splash");
+  StartupStamp("splash");
   impl->text->SetRenderer(impl->renderer);
   impl->text->SetFrame(StraightBlendTarget(impl->target));
   impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
@@ -159,7 +153,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   impl->damage = impl->target && options.output_scale == 1 && redraw_mode != "full";
   impl->show_damage = impl->damage && redraw_mode == "show";
   impl->UpdateScale();
-  impl->Stamp("created");
+  StartupStamp("created");
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
 
@@ -375,7 +369,7 @@ void SdlBackend::Impl::KeepLetterbox() {
 }
 
 void SdlBackend::BeginFrame() {
-  if (impl_->frames_ended == 0) impl_->Stamp("begin");
+  if (impl_->frames_ended == 0) StartupStamp("begin");
   impl_->FlushDrawing();
   impl_->runs->NextFrame();  // what the last frame held back is drawn, even without an EndFrame
   impl_->KeepLetterbox();
@@ -434,18 +428,16 @@ void SdlBackend::Impl::Pace() {
 
 void SdlBackend::EndFrame() {
   impl_->FlushDrawing();
-  if (impl_->frames_ended == 0) impl_->Stamp("drawn");
+  if (impl_->frames_ended == 0) StartupStamp("drawn");
   if (impl_->options.headless) {
     SDL_RenderFlush(impl_->renderer);
   } else {
     impl_->DrawToast();
     SDL_RenderPresent(impl_->renderer);
   }
-  if (++impl_->frames_ended == 1 && impl_->clock_wanted) {
-    impl_->Stamp("first_frame");
-    std::string line = "startup:";
-    for (const auto& [what, ns] : impl_->stamps) line += " " + std::string(what) + "=" + std::to_string(ns);
-    std::fprintf(stderr, "%s\n", line.c_str());
+  if (++impl_->frames_ended == 1) {
+    StartupStamp("first_frame");
+    if (const std::string line = StartupLine(); !line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
   }
   if (impl_->frames_ended == 1) {
 #ifdef __EMSCRIPTEN__

@@ -122,12 +122,6 @@ struct SdlBackend::Impl {
   Uint64 toast_until = 0;  // SDL ticks, ms
   Uint64 next_frame = 0;   // performance counter
   long frames_ended = 0;
-
-  // With VELLARO_STARTUP_CLOCK set, the moments of start-up (CLOCK_MONOTONIC, ns) are written to
-  // standard error at the end of the first frame, for bench/startup.py.
-  void Stamp(const char* what);
-  std::vector<std::pair<const char*, long long>> stamps;
-  bool clock_wanted = false;
 };
 
 }  // namespace vellaro::sdl
