@@ -3,6 +3,11 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#ifndef __EMSCRIPTEN__
+#include <exception>
+#include <thread>
+#endif
 
 #include "app/app.h"
 #include "app/screen_table.h"
@@ -129,8 +134,9 @@ void OpenPlatform(Session& s) {
   if (!sdl::web::SimulatedAdsAsked()) ads = sim::NoInventory();
 #endif
   s.platform = std::make_unique<RunPlatform>(s.options, s.assets, ads);
+  // The page's texts may still be being read: the notice reads them when a copy is made.
   s.platform->phone().SetCopiedNotice(
-      [texts = s.page.get()](const std::string& code) { return texts->text("copied", language_for(code)); });
+      [&s](const std::string& code) { return s.page->text("copied", language_for(code)); });
 }
 
 void StartApp(Session& s) {
@@ -190,8 +196,33 @@ int Run(const Options& o) {
   StartFrom(0, s.release());
   return 0;
 #else
-  for (Step step : kSteps)
-    if (const int code = RunStep(step, *s)) return code;
+  if (const int code = RunStep(ReadInputs, *s)) return code;
+  // The content is read beside the platform's opening (the loader decoding the splash's
+  // picture, the fonts' and sounds' checks, the renderer); the app starts once both are done. A
+  // fault in the content is named before one of the platform's, as if read first.
+  std::optional<RunStop> content_stop, platform_stop;
+  std::exception_ptr content_failure;
+  std::thread content([&s, &content_stop, &content_failure] {
+    try {
+      ReadContent<0, AppData::kParts>(*s);
+    } catch (const RunStop& stop) {
+      content_stop = stop;
+    } catch (...) {
+      content_failure = std::current_exception();
+    }
+  });
+  try {
+    OpenPlatform(*s);
+  } catch (const RunStop& stop) {
+    platform_stop = stop;
+  } catch (...) {
+    content.join();
+    throw;
+  }
+  content.join();
+  if (content_failure) std::rethrow_exception(content_failure);
+  if (content_stop) return Stopped(*content_stop);
+  if (platform_stop) return Stopped(*platform_stop);
   StartApp(*s);
   long frame = 1;
   while (s->loop->Step(frame)) ++frame;

@@ -5,7 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <stdexcept>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "platform/sdl/sdl_backend_impl.h"
 #include "platform/sdl/startup_clock.h"
@@ -99,9 +103,31 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   // The browser decodes the pictures: a frame waits for those it is known to draw.
   web::HoldFramesWhile([sprites = impl->sprites.get()] { return sprites->HoldFrame(); });
 #endif
-  impl->text = std::make_unique<TextRenderer>(options.assets_dir);
-  CheckSounds(options.assets_dir, options.required_sounds);
-  StartupStamp("fonts");
+  // The fonts' and sounds' checks run beside the renderer's making and the loader's decoding
+  // of the first pictures; the first frame waits for all of them.
+  auto check = [impl = impl.get()] {
+    impl->text = std::make_unique<TextRenderer>(impl->options.assets_dir);
+    impl->decoded_sounds = CheckSounds(impl->options.assets_dir, impl->options.required_sounds);
+    StartupStamp("fonts");
+  };
+#ifdef __EMSCRIPTEN__
+  check();
+#else
+  std::exception_ptr check_failure;
+  std::thread checker([&] {
+    try {
+      check();
+    } catch (...) {
+      check_failure = std::current_exception();
+    }
+  });
+  struct Joined {  // the checker goes before anything it touches, however Create ends
+    std::thread& t;
+    ~Joined() {
+      if (t.joinable()) t.join();
+    }
+  } joined{checker};
+#endif
 
   if (options.headless) {
     if (options.height <= 0 || options.height > 16384) {
@@ -135,6 +161,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
     SDL_RenderSetLogicalSize(impl->renderer, kWidth, kHeight);
   }
   StartupStamp("renderer");
+#ifndef __EMSCRIPTEN__
+  checker.join();
+  if (check_failure) std::rethrow_exception(check_failure);
+#endif
   impl->sprites->SetRenderer(impl->renderer, impl->target);
   // Headless frames follow one another at once and would overtake the loader on the first
   // pictures (frame 2 would wait for them); a window's first frames are paced, so there the
@@ -160,16 +190,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlBackend::~SdlBackend() = default;
 
-// The sound player (the audio device and the decoded sounds) is made after the first frame: the
-// splash's sound is asked for frames later, and nothing drawn waits for it.
+// The sound player (the audio device, and the sounds decoded by the check) is made after the
+// first frame: the splash's sound is asked for frames later, and nothing drawn waits for it.
 void SdlBackend::Impl::OpenSound() {
 #ifdef __EMSCRIPTEN__
   sound = std::make_unique<SoundPlayer>(
-      options.assets_dir, options.required_sounds, !options.headless, [] { return web::AudioLocked(); },
+      std::move(decoded_sounds), !options.headless, [] { return web::AudioLocked(); },
       [](const WaitingSounds::Sound& s, bool played) { web::NoteSound(s.name, played, s.offset_ms); });
 #else
-  sound = std::make_unique<SoundPlayer>(options.assets_dir, options.required_sounds, !options.headless);
+  sound = std::make_unique<SoundPlayer>(std::move(decoded_sounds), !options.headless);
 #endif
+  decoded_sounds.clear();
   for (const auto& [name, priority, loop] : asked_sounds) sound->Play(name, priority, loop);
   asked_sounds.clear();
 }
@@ -370,6 +401,10 @@ void SdlBackend::Impl::KeepLetterbox() {
 
 void SdlBackend::BeginFrame() {
   if (impl_->frames_ended == 0) StartupStamp("begin");
+#ifndef __EMSCRIPTEN__
+  // The second frame opens the sound (a run of one frame never needs the audio device).
+  if (impl_->frames_ended == 1 && !impl_->sound) impl_->OpenSound();
+#endif
   impl_->FlushDrawing();
   impl_->runs->NextFrame();  // what the last frame held back is drawn, even without an EndFrame
   impl_->KeepLetterbox();
@@ -448,8 +483,6 @@ void SdlBackend::EndFrame() {
       impl->OpenSound();
       web::Later([impl] { impl->text->Open(); });
     });
-#else
-    impl_->OpenSound();
 #endif
   }
   // Every file's check (not its decoding) is done by then: a few milliseconds of the loader's.

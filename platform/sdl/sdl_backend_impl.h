@@ -49,6 +49,7 @@ struct SdlBackend::Impl {
   std::unique_ptr<TextRuns> runs;  // every Text call goes through here
   std::unique_ptr<SpriteStore> sprites;
   std::unique_ptr<SoundPlayer> sound;  // made after the first frame (OpenSound)
+  DecodedSounds decoded_sounds;        // checked at start, until the player takes them
   struct AskedSound {
     std::string name;
     int priority;
