@@ -13,5 +13,9 @@ int main(int argc, char** argv) {
   static const auto options = vellaro::cli::ParseCommandLine(argc, argv, &code);
   if (!options) return code;
   vellaro::sdl::StartupStamp("options");
-  return vellaro::cli::Run(*options);
+#ifdef __EMSCRIPTEN__
+  return vellaro::cli::Run(*options);  // the page's frames go on after main has returned
+#else
+  vellaro::cli::EndProcess(vellaro::cli::Run(*options));
+#endif
 }

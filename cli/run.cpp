@@ -1,5 +1,7 @@
 #include "cli/run.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -226,7 +228,26 @@ int Run(const Options& o) {
   StartApp(*s);
   long frame = 1;
   while (s->loop->Step(frame)) ++frame;
-  return s->loop->Finish();
+  const int code = s->loop->Finish();
+#ifndef VELLARO_FULL_TEARDOWN
+  // Every output is written by now (the trace flushed, the frame times closed, each stored
+  // answer written or named as lost): what the run built is left for the process's end to take
+  // back at once (see EndProcess) rather than taken apart piece by piece, loaders finishing a
+  // picture no one draws, the audio device closed, every texture freed.
+  s.release();
+#endif
+  return code;
+#endif
+}
+
+void EndProcess(int code) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+#ifdef VELLARO_FULL_TEARDOWN
+  std::exit(code);
+#else
+  std::_Exit(code);
 #endif
 }
 
