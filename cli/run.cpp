@@ -10,6 +10,11 @@
 #include <exception>
 #include <thread>
 #endif
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "app/app.h"
 #include "app/screen_table.h"
@@ -95,6 +100,16 @@ struct Session {
   std::unique_ptr<App> app;
   std::unique_ptr<FrameLoop> loop;
 };
+
+#ifndef __EMSCRIPTEN__
+// The calling thread below the drawing thread's priority, as the picture loaders are: on a busy
+// machine or a single core the first frames come first.
+void BelowDrawing() {
+#ifdef __linux__
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+}
+#endif
 
 // The exit code of a start-up step that stopped the run, its reason written out.
 int Stopped(const RunStop& stop) {
@@ -199,12 +214,15 @@ int Run(const Options& o) {
   return 0;
 #else
   if (const int code = RunStep(ReadInputs, *s)) return code;
-  // The content is read beside the platform's opening (the loader decoding the splash's
-  // picture, the fonts' and sounds' checks, the renderer); the app starts once both are done. A
-  // fault in the content is named before one of the platform's, as if read first.
-  std::optional<RunStop> content_stop, platform_stop;
+  // The content is read on a thread of its own below the drawing thread, beside the platform's
+  // opening and the first frame, which reads none of it (the splash draws pictures only): it is
+  // there from the second frame on. Bad content still ends the run with exit 3 and its message,
+  // once the first frame is played; on one core the first frame no longer waits for it.
+  s->data = std::make_unique<AppData>();
+  std::optional<RunStop> content_stop;
   std::exception_ptr content_failure;
   std::thread content([&s, &content_stop, &content_failure] {
+    BelowDrawing();
     try {
       ReadContent<0, AppData::kParts>(*s);
     } catch (const RunStop& stop) {
@@ -213,21 +231,33 @@ int Run(const Options& o) {
       content_failure = std::current_exception();
     }
   });
+  // The content read and its fault, if any: exit 3 once the thread is joined.
+  auto content_code = [&]() -> int {
+    content.join();
+    if (content_failure) std::rethrow_exception(content_failure);
+    return content_stop ? Stopped(*content_stop) : 0;
+  };
   try {
     OpenPlatform(*s);
   } catch (const RunStop& stop) {
-    platform_stop = stop;
+    // A fault in the content is named before one of the platform's, as when it was read first.
+    if (const int code = content_code()) return code;
+    return Stopped(stop);
   } catch (...) {
     content.join();
     throw;
   }
-  content.join();
-  if (content_failure) std::rethrow_exception(content_failure);
-  if (content_stop) return Stopped(*content_stop);
-  if (platform_stop) return Stopped(*platform_stop);
   StartApp(*s);
   long frame = 1;
-  while (s->loop->Step(frame)) ++frame;
+  for (bool more = true; more; ++frame) {
+    more = s->loop->Step(frame);
+    if (frame == 1) {
+      if (const int code = content_code()) {
+        s->loop->Abandon();
+        return code;
+      }
+    }
+  }
   const int code = s->loop->Finish();
 #ifndef VELLARO_FULL_TEARDOWN
   // Every output is written by now (the trace flushed, the frame times closed, each stored

@@ -9,6 +9,7 @@
 
 #include "platform/sdl/pictures/asset_index.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sound/sound_player.h"
 #include "sdl_test_assets.h"
 
 namespace vellaro::sdl {
@@ -190,6 +191,13 @@ TEST(SdlAssetsTest, RequiredSoundMustDecode) {
   BackendOptions o{true, assets.path(), {}};
   o.required_sounds = {"snd_intro"};
   EXPECT_EQ(AssetErrorOf(o), "");
+  // The check's decoding is what the player plays: the whole sound (the splash's, 1.6 s).
+  const DecodedSounds decoded = CheckSounds(assets.path(), {"snd_intro"});
+  ASSERT_EQ(decoded.count("snd_intro"), 1u);
+  const DecodedSound& s = decoded.at("snd_intro");
+  ASSERT_GT(s.channels, 0);
+  ASSERT_GT(s.rate, 0);
+  EXPECT_NEAR(static_cast<double>(s.pcm.size()) / s.channels / s.rate, 1.6, 0.05);
 }
 
 TEST(SdlAssetsTest, MissingAssetsFolderIsNamed) {
