@@ -10,11 +10,6 @@
 #include <exception>
 #include <thread>
 #endif
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 #include "app/app.h"
 #include "app/screen_table.h"
@@ -28,6 +23,7 @@
 #include "data/content_error.h"
 #include "data/languages.h"
 #include "data/page_texts.h"
+#include "platform/sdl/below_drawing.h"
 #include "platform/sdl/startup_clock.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/sdl/web/web_browser.h"
@@ -100,16 +96,6 @@ struct Session {
   std::unique_ptr<App> app;
   std::unique_ptr<FrameLoop> loop;
 };
-
-#ifndef __EMSCRIPTEN__
-// The calling thread below the drawing thread's priority, as the picture loaders are: on a busy
-// machine or a single core the first frames come first.
-void BelowDrawing() {
-#ifdef __linux__
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
-#endif
-}
-#endif
 
 // The exit code of a start-up step that stopped the run, its reason written out.
 int Stopped(const RunStop& stop) {
@@ -222,7 +208,7 @@ int Run(const Options& o) {
   std::optional<RunStop> content_stop;
   std::exception_ptr content_failure;
   std::thread content([&s, &content_stop, &content_failure] {
-    BelowDrawing();
+    sdl::RunBelowDrawing();
     try {
       ReadContent<0, AppData::kParts>(*s);
     } catch (const RunStop& stop) {

@@ -12,6 +12,8 @@
 #endif
 
 #include "platform/sdl/sdl_backend_impl.h"
+#include "platform/sdl/asset_error.h"
+#include "platform/sdl/below_drawing.h"
 #include "platform/sdl/startup_clock.h"
 #include "platform/sdl/render/straight_blend.h"
 #include "platform/sdl/render/shapes.h"
@@ -51,6 +53,7 @@ SdlBackend::Impl::~Impl() {
 #ifdef __EMSCRIPTEN__
   web::HoldFramesWhile(nullptr);
 #endif
+  if (sound_check.joinable()) sound_check.join();
   sound.reset();
   runs.reset();
   text.reset();  // atlases and pictures are textures of the renderer: they go first
@@ -103,16 +106,28 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   // The browser decodes the pictures: a frame waits for those it is known to draw.
   web::HoldFramesWhile([sprites = impl->sprites.get()] { return sprites->HoldFrame(); });
 #endif
-  // The fonts' and sounds' checks run beside the renderer's making and the loader's decoding
-  // of the first pictures; the first frame waits for all of them.
+  // The fonts' check runs beside the renderer's making and the loader's decoding of the first
+  // pictures; the first frame waits for it.
   auto check = [impl = impl.get()] {
     impl->text = std::make_unique<TextRenderer>(impl->options.assets_dir);
-    impl->decoded_sounds = CheckSounds(impl->options.assets_dir, impl->options.required_sounds);
     StartupStamp("fonts");
   };
 #ifdef __EMSCRIPTEN__
   check();
+  impl->decoded_sounds = CheckSounds(options.assets_dir, options.required_sounds);
 #else
+  // The sounds are first played frames after the first: their check and decoding go below the
+  // drawing thread, a broken one named by PictureFault once the player is made (frame 2) or the
+  // run ends.
+  impl->sound_check = std::thread([impl = impl.get()] {
+    RunBelowDrawing();
+    try {
+      impl->decoded_sounds = CheckSounds(impl->options.assets_dir, impl->options.required_sounds);
+      StartupStamp("sounds");
+    } catch (...) {
+      impl->sound_failure = std::current_exception();
+    }
+  });
   std::exception_ptr check_failure;
   std::thread checker([&] {
     try {
@@ -192,7 +207,20 @@ SdlBackend::~SdlBackend() = default;
 
 // The sound player (the audio device, and the sounds decoded by the check) is made after the
 // first frame: the splash's sound is asked for frames later, and nothing drawn waits for it.
+void SdlBackend::Impl::JoinSoundCheck() {
+  if (!sound_check.joinable()) return;
+  sound_check.join();
+  if (!sound_failure) return;
+  try {
+    std::rethrow_exception(sound_failure);
+  } catch (const AssetError& e) {
+    sound_fault = e.what();
+  }
+}
+
 void SdlBackend::Impl::OpenSound() {
+  JoinSoundCheck();
+  if (!sound_fault.empty()) return;  // the run ends at this frame's end (PictureFault)
 #ifdef __EMSCRIPTEN__
   sound = std::make_unique<SoundPlayer>(
       std::move(decoded_sounds), !options.headless, [] { return web::AudioLocked(); },
@@ -494,6 +522,8 @@ void SdlBackend::EndFrame() {
 
 std::optional<std::string> SdlBackend::PictureFault(bool wait) {
   if (!impl_->text->fault().empty()) return impl_->text->fault();  // opened at the first text
+  if (wait) impl_->JoinSoundCheck();
+  if (!impl_->sound_fault.empty()) return impl_->sound_fault;
   return wait ? impl_->sprites->Finish(false) : impl_->sprites->Fault();
 }
 

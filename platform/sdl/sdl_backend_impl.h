@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -49,7 +51,13 @@ struct SdlBackend::Impl {
   std::unique_ptr<TextRuns> runs;  // every Text call goes through here
   std::unique_ptr<SpriteStore> sprites;
   std::unique_ptr<SoundPlayer> sound;  // made after the first frame (OpenSound)
-  DecodedSounds decoded_sounds;        // checked at start, until the player takes them
+  // The sounds' check (CheckSounds) on a thread of its own below the drawing thread, from the
+  // start to the player's making or the run's end; what it decoded until the player takes it.
+  std::thread sound_check;
+  DecodedSounds decoded_sounds;
+  std::exception_ptr sound_failure;
+  std::string sound_fault;  // a broken sound, named once its check is joined (JoinSoundCheck)
+  void JoinSoundCheck();
   struct AskedSound {
     std::string name;
     int priority;
