@@ -204,11 +204,11 @@ int Run(const Options& o) {
   // opening and the first frame, which reads none of it (the splash draws pictures only): it is
   // there from the second frame on. Bad content still ends the run with exit 3 and its message,
   // once the first frame is played; on one core the first frame no longer waits for it.
+  // On one core it is read after the first frame, on the drawing thread.
   s->data = std::make_unique<AppData>();
   std::optional<RunStop> content_stop;
   std::exception_ptr content_failure;
-  std::thread content([&s, &content_stop, &content_failure] {
-    sdl::RunBelowDrawing();
+  auto read_content = [&s, &content_stop, &content_failure] {
     try {
       ReadContent<0, AppData::kParts>(*s);
     } catch (const RunStop& stop) {
@@ -216,10 +216,20 @@ int Run(const Options& o) {
     } catch (...) {
       content_failure = std::current_exception();
     }
-  });
+  };
+  std::thread content;
+  if (sdl::UsableCores() > 1)
+    content = std::thread([&read_content] {
+      sdl::RunBelowDrawing();
+      read_content();
+    });
   // The content read and its fault, if any: exit 3 once the thread is joined.
   auto content_code = [&]() -> int {
-    content.join();
+    if (content.joinable()) {
+      content.join();
+    } else if (!s->page && !content_stop && !content_failure) {
+      read_content();
+    }
     if (content_failure) std::rethrow_exception(content_failure);
     return content_stop ? Stopped(*content_stop) : 0;
   };
@@ -230,7 +240,7 @@ int Run(const Options& o) {
     if (const int code = content_code()) return code;
     return Stopped(stop);
   } catch (...) {
-    content.join();
+    if (content.joinable()) content.join();
     throw;
   }
   StartApp(*s);

@@ -115,19 +115,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
 #ifdef __EMSCRIPTEN__
   check();
   impl->decoded_sounds = CheckSounds(options.assets_dir, options.required_sounds);
+  impl->sounds_checked = true;
 #else
   // The sounds are first played frames after the first: their check and decoding go below the
   // drawing thread, a broken one named by PictureFault once the player is made (frame 2) or the
   // run ends.
-  impl->sound_check = std::thread([impl = impl.get()] {
-    RunBelowDrawing();
-    try {
-      impl->decoded_sounds = CheckSounds(impl->options.assets_dir, impl->options.required_sounds);
-      StartupStamp("sounds");
-    } catch (...) {
-      impl->sound_failure = std::current_exception();
-    }
-  });
+  // On one core they are checked when the player is made.
+  if (UsableCores() > 1)
+    impl->sound_check = std::thread([impl = impl.get()] {
+      RunBelowDrawing();
+      impl->CheckSoundsNow();
+    });
   std::exception_ptr check_failure;
   std::thread checker([&] {
     try {
@@ -207,9 +205,22 @@ SdlBackend::~SdlBackend() = default;
 
 // The sound player (the audio device, and the sounds decoded by the check) is made after the
 // first frame: the splash's sound is asked for frames later, and nothing drawn waits for it.
+void SdlBackend::Impl::CheckSoundsNow() {
+  try {
+    decoded_sounds = CheckSounds(options.assets_dir, options.required_sounds);
+    StartupStamp("sounds");
+  } catch (...) {
+    sound_failure = std::current_exception();
+  }
+  sounds_checked = true;
+}
+
 void SdlBackend::Impl::JoinSoundCheck() {
-  if (!sound_check.joinable()) return;
-  sound_check.join();
+  if (sound_check.joinable()) {
+    sound_check.join();
+  } else if (!sounds_checked) {
+    CheckSoundsNow();
+  }
   if (!sound_failure) return;
   try {
     std::rethrow_exception(sound_failure);

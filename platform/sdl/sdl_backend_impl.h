@@ -57,6 +57,9 @@ struct SdlBackend::Impl {
   DecodedSounds decoded_sounds;
   std::exception_ptr sound_failure;
   std::string sound_fault;  // a broken sound, named once its check is joined (JoinSoundCheck)
+  bool sounds_checked = false;  // CheckSoundsNow has run (on sound_check, or here)
+  void CheckSoundsNow();
+  // Waits for the sounds' check, or makes it now when no thread did (a single core).
   void JoinSoundCheck();
   struct AskedSound {
     std::string name;
