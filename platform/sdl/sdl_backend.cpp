@@ -1,15 +1,12 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
-#ifndef __EMSCRIPTEN__
 #include <thread>
-#endif
 
 #include "platform/sdl/sdl_backend_impl.h"
 #include "platform/sdl/asset_error.h"
@@ -118,9 +115,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   impl->sounds_checked = true;
 #else
   // The sounds are first played frames after the first: their check and decoding go below the
-  // drawing thread, a broken one named by PictureFault once the player is made (frame 2) or the
-  // run ends.
-  // On one core they are checked when the player is made.
+  // drawing thread (on one core, they wait for the player's making instead), a broken one named
+  // by PictureFault once the player is made (frame 2) or the run ends.
   if (UsableCores() > 1)
     impl->sound_check = std::thread([impl = impl.get()] {
       RunBelowDrawing();
@@ -203,8 +199,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlBackend::~SdlBackend() = default;
 
-// The sound player (the audio device, and the sounds decoded by the check) is made after the
-// first frame: the splash's sound is asked for frames later, and nothing drawn waits for it.
 void SdlBackend::Impl::CheckSoundsNow() {
   try {
     decoded_sounds = CheckSounds(options.assets_dir, options.required_sounds);
@@ -229,6 +223,8 @@ void SdlBackend::Impl::JoinSoundCheck() {
   }
 }
 
+// The sound player (the audio device, and the sounds decoded by the check) is made after the
+// first frame: the splash's sound is asked for frames later, and nothing drawn waits for it.
 void SdlBackend::Impl::OpenSound() {
   JoinSoundCheck();
   if (!sound_fault.empty()) return;  // the run ends at this frame's end (PictureFault)
