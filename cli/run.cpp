@@ -151,8 +151,12 @@ void StartApp(Session& s) {
 }
 
 using Step = void (*)(Session&);
+#ifdef __EMSCRIPTEN__
+// The page's steps, each in a task of its own (the desktop's run reads the content on a thread
+// instead: see Run).
 constexpr Step kSteps[] = {ReadInputs,        ReadContent<0, 1>, ReadContent<1, 7>, ReadContent<7, 8>,
                            ReadContent<8, 9>, ReadContent<9, AppData::kParts>, OpenPlatform};
+#endif
 
 // 0 to go on, else the run's exit code.
 int RunStep(Step step, Session& s) {
@@ -202,13 +206,14 @@ int Run(const Options& o) {
   if (const int code = RunStep(ReadInputs, *s)) return code;
   // The content is read on a thread of its own below the drawing thread, beside the platform's
   // opening and the first frame, which reads none of it (the splash draws pictures only): it is
-  // there from the second frame on. Bad content still ends the run with exit 3 and its message,
-  // once the first frame is played; on one core the first frame no longer waits for it.
-  // On one core it is read after the first frame, on the drawing thread.
+  // there from the second frame on. On one core it is read after the first frame instead, on
+  // this thread. Either way bad content ends the run with exit 3 and its message once the first
+  // frame is played.
   s->data = std::make_unique<AppData>();
+  bool content_read = false;
   std::optional<RunStop> content_stop;
   std::exception_ptr content_failure;
-  auto read_content = [&s, &content_stop, &content_failure] {
+  auto read_content = [&s, &content_read, &content_stop, &content_failure] {
     try {
       ReadContent<0, AppData::kParts>(*s);
     } catch (const RunStop& stop) {
@@ -216,6 +221,7 @@ int Run(const Options& o) {
     } catch (...) {
       content_failure = std::current_exception();
     }
+    content_read = true;
   };
   std::thread content;
   if (sdl::UsableCores() > 1)
@@ -227,7 +233,7 @@ int Run(const Options& o) {
   auto content_code = [&]() -> int {
     if (content.joinable()) {
       content.join();
-    } else if (!s->page && !content_stop && !content_failure) {
+    } else if (!content_read) {
       read_content();
     }
     if (content_failure) std::rethrow_exception(content_failure);
