@@ -24,6 +24,7 @@
 #include "data/languages.h"
 #include "data/page_texts.h"
 #include "platform/sdl/below_drawing.h"
+#include "platform/sdl/process_memory.h"
 #include "platform/sdl/startup_clock.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/sdl/web/web_browser.h"
@@ -189,6 +190,7 @@ void StartFrom(std::size_t next, Session* s) {
 }  // namespace
 
 int Run(const Options& o) {
+  sdl::SetUpProcessMemory();  // before any thread
   auto s = std::make_unique<Session>(o);
   try {
     s->assets = ResolveAssetsDir(o);
