@@ -66,11 +66,14 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
     static constexpr int kStages = 5;
 
    private:
+    friend class SdlBackend;  // its Create shares the stages' parts
     void RunStage(int stage);
-    void OpenTarget();
-    void OpenWindow();
-    void OpenRenderer();
-    void Finish();
+    static void OpenPictures(Impl& impl);
+    static void CheckFonts(Impl& impl);
+    static void OpenTarget(Impl& impl);
+    static void OpenWindow(Impl& impl);
+    static void OpenRenderer(Impl& impl);
+    static void Finish(Impl& impl);
     std::unique_ptr<Impl> impl_;
     int stage_ = 0;
   };
