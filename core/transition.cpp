@@ -32,8 +32,9 @@ bool start_transition(Runtime& rt, int screen) {
   if (rt.exists<fade>()) return false;
   auto* f = rt.Make<fade>(0, 0, -10000);
   f->pantalla = screen;
-  // Its background is drawn ten frames from now: a backend may have it ready by then.
+  // Its background and texts are drawn ten frames from now: a backend may have them ready by then.
   if (const std::string bg = rt.background(screen); !bg.empty()) rt.platform().images.Upcoming({bg}, 1);
+  rt.TellScreenTexts(screen, 0);
   return true;
 }
 

@@ -11,6 +11,11 @@ void detect_language(Runtime& rt) {
   rt.platform().canvas.SetTextLanguage(app_of(rt).globals.idioma);  // every text is shaped in it
 }
 
+namespace {
+// The splash's first second is its own (and the page opens its fonts after the first frame).
+constexpr int kMenuTextsWait = 30;
+}  // namespace
+
 void main_portada::create() {
   pf().display.SetAppCanvas(false);
   g().mostrar_ventana_votar = 0;
@@ -20,6 +25,8 @@ void main_portada::create() {
   texto_fade = 0;
   texto_fade2 = 0;
   set_alarm(0, 23);
+  // The splash lasts seconds: the main menu's texts are prepared a little each frame meanwhile.
+  rt().TellScreenTexts(room_menu, kMenuTextsWait);
 }
 
 void main_portada::alarm(int n) {

@@ -68,9 +68,13 @@ class Canvas {
     return std::nullopt;
   }
   // Text copies the app is about to draw one after another with no other drawing between them
-  // (the next round's texts): a backend may shape and compose them ahead. Drawing works the
-  // same, and looks the same, without it.
-  virtual void UpcomingTexts(const std::vector<TextDraw>& run) { (void)run; }
+  // (a screen's or an overlay's texts, the next round's): a backend may shape and compose them
+  // ahead, starting once `wait` frames have passed (the announcing screen's own first frames).
+  // Drawing works the same, and looks the same, without it.
+  virtual void UpcomingTexts(const std::vector<TextDraw>& run, int wait) {
+    (void)run;
+    (void)wait;
+  }
 };
 
 // What pictures exist and how big they are (touch areas are their boxes at scale).

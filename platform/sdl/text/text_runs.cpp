@@ -13,9 +13,6 @@ namespace {
 
 // Frames a run composed ahead is kept for without being drawn, whatever else needs room.
 constexpr std::uint64_t kAheadKept = 240;
-// An announced run waits this many frames before its composing starts: the screen that
-// announced it has its own first frames to draw, under the transition that brings it in.
-constexpr std::uint64_t kAheadWait = 12;
 // A single copy is already one batch: composing it would only take memory.
 constexpr std::size_t kMinCopies = 2;
 // A composed run is drawn in bands this many rows high, each cut to its inked columns, so that
@@ -120,13 +117,13 @@ void Unpremultiply(std::uint32_t* px, std::size_t n) {
 
 TextRuns::~TextRuns() { Clear(); }
 
-void TextRuns::DropAhead() {
-  if (ahead_ && ahead_->texture) SDL_DestroyTexture(ahead_->texture);
-  ahead_.reset();
+void TextRuns::DropAhead(std::deque<Ahead>::iterator it) {
+  if (it->texture) SDL_DestroyTexture(it->texture);
+  ahead_.erase(it);
 }
 
 void TextRuns::Clear() {
-  DropAhead();
+  while (!ahead_.empty()) DropAhead(ahead_.begin());
   for (Entry& e : entries_)
     if (e.texture) SDL_DestroyTexture(e.texture);
   entries_.clear();
@@ -288,32 +285,38 @@ TextRuns::Entry* TextRuns::Compose(std::size_t hash) {
   return e;
 }
 
-void TextRuns::Upcoming(const std::vector<TextDraw>& run) {
-  DropAhead();
+std::deque<TextRuns::Ahead>::iterator TextRuns::Waiting(std::size_t hash, const std::vector<TextDraw>& run) {
+  return std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.hash == hash && Same(a.run, run); });
+}
+
+void TextRuns::Upcoming(const std::vector<TextDraw>& run, int wait) {
   if (run.size() < kMinCopies || !SDL_RenderTargetSupported(renderer_)) return;
   const std::size_t hash = Hash(run, scale_);
-  if (Find(hash, run) || refused_.count(hash)) return;
-  ahead_.emplace();
-  ahead_->run = run;
-  ahead_->hash = hash;
-  ahead_->due = frame_ + kAheadWait;
+  if (Find(hash, run) || refused_.count(hash) || Waiting(hash, run) != ahead_.end()) return;
+  if (ahead_.size() >= kMaxAhead) DropAhead(ahead_.begin());
+  Ahead& a = ahead_.emplace_back();
+  a.run = run;
+  a.hash = hash;
+  a.due = frame_ + static_cast<std::uint64_t>(std::max(wait, 0));
 }
 
 void TextRuns::StepAhead() {
-  if (!ahead_) return;
-  Ahead& a = *ahead_;
-  if (frame_ < a.due) return;
-  if (a.measured < a.run.size()) {  // measuring shapes and rasterises the glyphs: kAheadCopies a frame
-    const std::size_t end = std::min(a.run.size(), a.measured + kAheadCopies);
+  const auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.due <= frame_; });
+  if (it != ahead_.end() && Step(*it)) DropAhead(it);
+}
+
+bool TextRuns::Step(Ahead& a) {
+  if (a.measured < a.run.size()) {  // measuring shapes and rasterises the glyphs
+    const std::size_t end = std::min(a.run.size(), a.measured + kMeasuredCopies);
     for (; a.measured < end; ++a.measured) {
       SDL_Rect r;
       if (text_.Bounds(a.run[a.measured], &r)) a.box = a.any ? Union(a.box, r) : r, a.any = true;
     }
-    if (a.measured < a.run.size()) return;
+    if (a.measured < a.run.size()) return false;
     const SDL_Rect screen{0, 0, width_, height_};
     a.visible = a.any && SDL_IntersectRect(&a.box, &screen, &a.place);
     if (a.visible) a.pixels.assign(static_cast<std::size_t>(a.place.w) * a.place.h, 0);
-    return;
+    return false;
   }
   if (a.visible && a.next < a.run.size()) {
     std::size_t end = std::min(a.run.size(), a.next + kAheadCopies);
@@ -321,20 +324,16 @@ void TextRuns::StepAhead() {
       if (!text_.ComposesOnCpu(a.run[i])) end = a.run.size();  // the renderer's part at once
     if (!ComposeCopies(a.run, a.next, end, a.place, a.pixels)) {
       refused_.insert(a.hash);
-      ahead_.reset();
-      return;
+      return true;
     }
     a.next = end;
-    return;
+    return false;
   }
   if (a.visible && a.texture == nullptr) {
     a.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                   direct_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, a.place.w,
                                   a.place.h);
-    if (!a.texture) {
-      ahead_.reset();
-      return;
-    }
+    if (!a.texture) return true;
   }
   if (a.visible && a.rows_done < a.place.h) {  // straight colour and upload, kAheadRows a frame
     const int rows = std::min(kAheadRows, a.place.h - a.rows_done);
@@ -345,7 +344,7 @@ void TextRuns::StepAhead() {
     AddInkedBands(a.pixels, a.place.w, a.rows_done, a.rows_done + rows, a.bands);
     a.rows_done += rows;
     if (a.rows_done == a.place.h) std::vector<std::uint32_t>().swap(a.pixels);  // all in the texture
-    return;
+    return false;
   }
   if (!Find(a.hash, a.run) && MakeRoom(a.visible ? static_cast<long>(a.place.w) * a.place.h : 0)) {
     ++stats_.runs_composed;
@@ -364,8 +363,7 @@ void TextRuns::StepAhead() {
     e.order = ++order_;
     a.texture = nullptr;  // the entry's now
   }
-  if (a.texture) SDL_DestroyTexture(a.texture);
-  ahead_.reset();
+  return true;
 }
 
 TextRunStats TextRuns::stats() const {
@@ -402,8 +400,16 @@ TextRuns::Entry* TextRuns::Choose() {
     else e->ahead = false;
   }
   if (!e && pending_.size() >= kMinCopies && seen_before_.count(hash) && !refused_.count(hash) &&
-      SDL_RenderTargetSupported(renderer_))
-    e = Compose(hash);
+      SDL_RenderTargetSupported(renderer_)) {
+    // Announced but not composed yet: the rest of its steps now, rather than all of them again.
+    if (auto it = Waiting(hash, pending_); it != ahead_.end()) {
+      while (!Step(*it)) {
+      }
+      DropAhead(it);
+      if ((e = Find(hash, pending_))) e->ahead = false;
+    }
+    if (!e && !refused_.count(hash)) e = Compose(hash);
+  }
   if (e) {
     e->frame = frame_;
     e->order = ++order_;

@@ -14,16 +14,19 @@
 // frame gives what the copies would have, up to rounding. It is drawn band by band of rows, each
 // cut to its inked columns: the same pixels, without blending the empty space between texts.
 //
-// A run announced ahead (Upcoming) is composed a few copies a frame before it is first drawn.
-// It is still drawn copy by copy the first time it is seen, as every new run is, and from its
-// composed texture from the next frame on: the same pixels as without the announcement, minus
-// the composing on that next frame. Composed runs are held within a budget of pixels and of
+// Runs announced ahead (Upcoming) are composed a few copies a frame before they are first drawn,
+// one after another, after measuring (shaping and rasterising) all their copies first: a run
+// drawn copy by copy on its first frame then only blends glyphs already in the atlas. It is
+// still drawn copy by copy the first time it is seen, as every new run is (composed pixels are
+// not those of the copies: see TextRuns::Choose), and from its composed texture from the next
+// frame on: the same pixels as without the announcement, minus the shaping on the first frame
+// and the composing on the second. Composed runs are held within a budget of pixels and of
 // runs, the least recently used going first.
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <deque>
 #include <unordered_set>
 #include <vector>
 
@@ -68,12 +71,15 @@ class TextRuns {
   // Draws what is held back and forgets every composed run (after a change of how text is
   // shaped, such as its language).
   void Forget();
-  // Copies about to be drawn as one run: composed a step a frame from a few frames on (see
-  // StepAhead; a copy the CPU cannot compose finishes the copies at once). A later announcement replaces an
-  // unfinished one; an announced run already composed is left as it is. It is kept a while
-  // however much else asks for room.
-  void Upcoming(const std::vector<TextDraw>& run);
-  static constexpr std::size_t kAheadCopies = 8;
+  // Copies about to be drawn as one run: composed a step a frame once `wait` frames have
+  // passed (see StepAhead; a copy the CPU cannot compose finishes the copies at once). Runs
+  // announced are composed in the order told, at most kMaxAhead waiting (the oldest goes); one
+  // already composed or waiting is left as it is. A composed one is kept a while however much
+  // else asks for room. A run drawn a second time while still waiting is finished at once.
+  void Upcoming(const std::vector<TextDraw>& run, int wait);
+  static constexpr std::size_t kMeasuredCopies = 32;  // a frame's share of measuring
+  static constexpr std::size_t kAheadCopies = 16;     // a frame's share of composing
+  static constexpr std::size_t kMaxAhead = 8;
 
   TextRunStats stats() const;
 
@@ -88,11 +94,8 @@ class TextRuns {
     std::uint64_t order = 0;         // last use, for least-recently-used eviction
     bool ahead = false;              // composed from an announcement, not seen drawn yet
   };
-  // The announced run being composed.
+  // An announced run being composed.
   struct Ahead {
-    // Declared, so std::optional<Ahead> below can tell it is default-constructible while this
-    // class is still incomplete (clang settles that trait there, before the initializers are read).
-    Ahead() {}
     std::vector<TextDraw> run;
     std::size_t hash = 0;
     SDL_Rect box{}, place{};  // the copies' bounds so far; the run's place once all are measured
@@ -124,11 +127,15 @@ class TextRuns {
   // no texture can be made.
   Entry* Keep(std::size_t hash, const std::vector<TextDraw>& run, const SDL_Rect& place, bool visible,
               std::vector<std::uint32_t>& pixels);
-  // One step of composing the announced run, a frame's share: measuring kAheadCopies of its
-  // copies (shaping and rasterising their glyphs), composing kAheadCopies, turning part of its
-  // rows to straight colour and uploading them, then keeping it.
+  // One step of composing the first announced run that is due, a frame's share.
   void StepAhead();
-  void DropAhead();
+  // One step of composing `a`: measuring kMeasuredCopies of its copies (shaping and
+  // rasterising their glyphs), composing kAheadCopies, turning part of its rows to straight
+  // colour and uploading them, then keeping it. True once it is done with (kept or given up).
+  bool Step(Ahead& a);
+  // The waiting announcement of `run`, or end().
+  std::deque<Ahead>::iterator Waiting(std::size_t hash, const std::vector<TextDraw>& run);
+  void DropAhead(std::deque<Ahead>::iterator it);
   void DrawComposed(const Entry& e);
   void Clear();
 
@@ -144,7 +151,7 @@ class TextRuns {
   std::unordered_set<std::size_t> refused_;                 // runs the renderer could not compose
   std::uint64_t frame_ = 0, order_ = 0;
   std::vector<std::uint32_t> pixels_;
-  std::optional<Ahead> ahead_;
+  std::deque<Ahead> ahead_;
   TextRunStats stats_;
 };
 
