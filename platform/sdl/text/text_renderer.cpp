@@ -236,6 +236,7 @@ const TextRenderer::ShapedLine& TextRenderer::Shape(SizedFont& sf, const std::st
   if (it != sf.lines.end()) return it->second;
   ShapedLine& shaped = sf.lines[line];
   ShapeInto(sf, line, &shaped);
+  ++prepared_;
   return shaped;
 }
 
@@ -243,6 +244,7 @@ const AtlasGlyph& TextRenderer::Glyph(SizedFont& sf, unsigned gid) {
   auto it = sf.glyphs.find(gid);
   if (it != sf.glyphs.end()) return it->second;
   AtlasGlyph& g = sf.glyphs[gid];
+  ++prepared_;
   FT_Face face = sf.font->face;
   UseSize(*sf.font, sf.w64, sf.h64);
   if (FT_Load_Glyph(face, gid, FT_LOAD_TARGET_LIGHT) == 0 &&

@@ -308,9 +308,12 @@ void TextRuns::StepAhead() {
 bool TextRuns::Step(Ahead& a) {
   if (a.measured < a.run.size()) {  // measuring shapes and rasterises the glyphs
     const std::size_t end = std::min(a.run.size(), a.measured + kMeasuredCopies);
-    for (; a.measured < end; ++a.measured) {
+    const long prepared = text_.prepared();
+    for (std::size_t first = a.measured; a.measured < end && (a.measured == first || text_.prepared() - prepared < kPreparedAFrame); ++a.measured) {
       SDL_Rect r;
-      if (text_.Bounds(a.run[a.measured], &r)) a.box = a.any ? Union(a.box, r) : r, a.any = true;
+      const bool drawn = text_.Bounds(a.run[a.measured], &r);
+      if (drawn) a.box = a.any ? Union(a.box, r) : r, a.any = true;
+      a.areas.push_back(drawn ? static_cast<long>(r.w) * r.h : 0);
     }
     if (a.measured < a.run.size()) return false;
     const SDL_Rect screen{0, 0, width_, height_};
@@ -319,9 +322,16 @@ bool TextRuns::Step(Ahead& a) {
     return false;
   }
   if (a.visible && a.next < a.run.size()) {
-    std::size_t end = std::min(a.run.size(), a.next + kAheadCopies);
-    for (std::size_t i = a.next; i < end; ++i)
-      if (!text_.ComposesOnCpu(a.run[i])) end = a.run.size();  // the renderer's part at once
+    std::size_t end = a.next;
+    for (long pixels = 0; end < a.run.size() && (end == a.next || pixels < kComposedPixels); ++end) {
+      pixels += a.areas[end];
+      // A copy only the renderer composes ends the step: its round trip through a target is
+      // a step's work of its own.
+      if (!text_.ComposesOnCpu(a.run[end])) {
+        ++end;
+        break;
+      }
+    }
     if (!ComposeCopies(a.run, a.next, end, a.place, a.pixels)) {
       refused_.insert(a.hash);
       return true;

@@ -72,13 +72,17 @@ class TextRuns {
   // shaped, such as its language).
   void Forget();
   // Copies about to be drawn as one run: composed a step a frame once `wait` frames have
-  // passed (see StepAhead; a copy the CPU cannot compose finishes the copies at once). Runs
+  // passed (see Step). Runs
   // announced are composed in the order told, at most kMaxAhead waiting (the oldest goes); one
   // already composed or waiting is left as it is. A composed one is kept a while however much
   // else asks for room. A run drawn a second time while still waiting is finished at once.
   void Upcoming(const std::vector<TextDraw>& run, int wait);
-  static constexpr std::size_t kMeasuredCopies = 32;  // a frame's share of measuring
-  static constexpr std::size_t kAheadCopies = 16;     // a frame's share of composing
+  // A frame's share of the work ahead: copies measured, lines shaped and glyphs rasterised
+  // (see TextRenderer::prepared), output pixels of copies composed. Each step does one copy at
+  // least.
+  static constexpr std::size_t kMeasuredCopies = 32;
+  static constexpr long kPreparedAFrame = 12;
+  static constexpr long kComposedPixels = 96 * 1024;
   static constexpr std::size_t kMaxAhead = 8;
 
   TextRunStats stats() const;
@@ -101,6 +105,7 @@ class TextRuns {
     SDL_Rect box{}, place{};  // the copies' bounds so far; the run's place once all are measured
     bool any = false, visible = false;
     std::size_t measured = 0;  // copies measured so far
+    std::vector<long> areas;   // each measured copy's output pixels
     std::size_t next = 0;      // copies composed so far
     std::vector<std::uint32_t> pixels;
     SDL_Texture* texture = nullptr;  // made once every copy is composed
@@ -129,9 +134,9 @@ class TextRuns {
               std::vector<std::uint32_t>& pixels);
   // One step of composing the first announced run that is due, a frame's share.
   void StepAhead();
-  // One step of composing `a`: measuring kMeasuredCopies of its copies (shaping and
-  // rasterising their glyphs), composing kAheadCopies, turning part of its rows to straight
-  // colour and uploading them, then keeping it. True once it is done with (kept or given up).
+  // One step of composing `a`, a frame's share (see kMeasuredCopies): measuring copies (shaping
+  // and rasterising their glyphs), composing them, turning part of its rows to straight colour
+  // and uploading them, then keeping it. True once it is done with (kept or given up).
   bool Step(Ahead& a);
   // The waiting announcement of `run`, or end().
   std::deque<Ahead>::iterator Waiting(std::size_t hash, const std::vector<TextDraw>& run);
