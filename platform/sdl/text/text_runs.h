@@ -93,7 +93,9 @@ class TextRuns {
     std::vector<TextDraw> run;
     SDL_Texture* texture = nullptr;  // null: the run shows nothing on screen
     SDL_Rect place{};                // output pixels
-    std::vector<SDL_Rect> bands;     // the parts of the texture with ink
+    std::vector<SDL_Rect> bands;     // the parts of `place` with ink, relative to it
+    std::vector<SDL_Point> at;       // where each band lies in the texture (bands one under another)
+    ImageSize size;                  // the texture's
     std::uint64_t frame = 0;         // last frame it was drawn in
     std::uint64_t order = 0;         // last use, for least-recently-used eviction
     bool ahead = false;              // composed from an announcement, not seen drawn yet
@@ -108,8 +110,7 @@ class TextRuns {
     std::vector<long> areas;   // each measured copy's output pixels
     std::size_t next = 0;      // copies composed so far
     std::vector<std::uint32_t> pixels;
-    SDL_Texture* texture = nullptr;  // made once every copy is composed
-    int rows_done = 0;               // rows of pixels already in the texture
+    int rows_done = 0;               // rows of pixels already turned to straight colour
     std::vector<SDL_Rect> bands;     // the inked parts of those rows
     std::uint64_t due = 0;           // the frame its composing starts
   };
@@ -128,6 +129,9 @@ class TextRuns {
   // allows, else by the renderer into a target; false if the renderer could not.
   bool ComposeCopies(const std::vector<TextDraw>& run, std::size_t begin, std::size_t end, const SDL_Rect& place,
                      std::vector<std::uint32_t>& pixels);
+  // e's texture: the inked bands (e.bands) of `pixels`, straight colour w pixels a row, packed
+  // one under another; false if it cannot be made.
+  bool MakeTexture(const std::vector<std::uint32_t>& pixels, int w, Entry& e);
   // A new entry for `run` from its composed `pixels` (null texture when not visible); null when
   // no texture can be made.
   Entry* Keep(std::size_t hash, const std::vector<TextDraw>& run, const SDL_Rect& place, bool visible,
