@@ -81,7 +81,7 @@ class TextRuns {
   // (see TextRenderer::prepared), output pixels of copies composed. Each step does one copy at
   // least.
   static constexpr std::size_t kMeasuredCopies = 32;
-  static constexpr long kPreparedAFrame = 12;
+  static constexpr long kPreparedAFrame = 6;
   static constexpr long kComposedPixels = 96 * 1024;
   static constexpr std::size_t kMaxAhead = 8;
 
