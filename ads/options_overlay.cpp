@@ -24,13 +24,13 @@ void open_options_overlay(Runtime& rt) {
   rt.Make<menu_compartir>(kButtonX, kButtonY[2], -10);
 }
 
-void tell_options_texts(Runtime& rt, int wait) {
+void tell_options_texts(Runtime& rt, TextsDue due) {
   AppContext& app = app_of(rt);
   Pen pen = app.pen;
   TextRecorder texts;
   const char* const keys[] = {menu_votar::kLabel, menu_mastests::kLabel, menu_compartir::kLabel};
   for (int n = 0; n < 3; ++n) draw_label(texts, app, pen, kButtonX, kButtonY[n], keys[n]);
-  TellRuns(rt.platform().canvas, texts, wait);
+  TellRuns(rt.platform().canvas, texts, due);
 }
 
 void overlay_button::create() {

@@ -7,7 +7,7 @@ namespace vellaro {
 // Hides the banner, suspends everything but the ad manager and makes the three buttons.
 void open_options_overlay(Runtime& rt);
 // Tells the overlay's texts ahead, as its first frame draws them (the three labels, one run).
-void tell_options_texts(Runtime& rt, int wait);
+void tell_options_texts(Runtime& rt, TextsDue due);
 
 // One of the three buttons: an invisible touch area 1.2 times as wide as its picture, a label
 // and an action that every touch on it performs, armed or not.

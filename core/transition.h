@@ -17,9 +17,13 @@ class fade : public AppObject {
   nlohmann::json fields() const override;
 };
 
-// Frames a screen just made waits before texts it tells ahead are prepared (see
-// Canvas::UpcomingTexts): its own first frames, under the arriving transition, come first.
-inline constexpr int kOverlayTextsWait = 12;
+// Frames from a transition's start to its screen's first drawn frame.
+inline constexpr int kFadeFrames = 10;
+
+// Frames a screen just made waits before texts it tells ahead (its overlays', the next
+// round's) are prepared (see Canvas::UpcomingTexts): its own first frames, under the arriving
+// transition, come first.
+inline constexpr int kTextsAheadWait = 12;
 
 // Starts a transition to `screen` unless one exists; true when it started one. It tells the
 // screen's background and texts ahead.

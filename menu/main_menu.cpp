@@ -34,13 +34,13 @@ void open_exit_dialog(Runtime& rt, Object* caller) {
 
 // The dialog's texts as its first frame draws them: the controller's header, then the exit
 // button's label (everything drawn between them is suspended).
-void tell_exit_dialog_texts(Runtime& rt, int wait) {
+void tell_exit_dialog_texts(Runtime& rt, TextsDue due) {
   AppContext& app = app_of(rt);
   Pen pen = app.pen;
   TextRecorder texts;
   draw_exit_dialog_title(texts, app, pen);
   draw_exit_label(texts, app, pen, kExitX, kExitY);
-  TellRuns(rt.platform().canvas, texts, wait);
+  TellRuns(rt.platform().canvas, texts, due);
 }
 
 }  // namespace
@@ -85,8 +85,8 @@ void main_menuini::create() {
   set_alarm(1, 20);
   set_alarm(0, 1);
   // The overlays this screen can open, prepared while it is up.
-  tell_exit_dialog_texts(rt(), kOverlayTextsWait);
-  tell_options_texts(rt(), kOverlayTextsWait);
+  tell_exit_dialog_texts(rt(), {kTextsAheadWait, 0});
+  tell_options_texts(rt(), {kTextsAheadWait, 0});
 }
 
 void main_menuini::alarm(int n) {

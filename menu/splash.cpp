@@ -26,7 +26,7 @@ void main_portada::create() {
   texto_fade2 = 0;
   set_alarm(0, 23);
   // The splash lasts seconds: the main menu's texts are prepared a little each frame meanwhile.
-  rt().TellScreenTexts(room_menu, kMenuTextsWait);
+  rt().TellScreenTexts(room_menu, {kMenuTextsWait, 0});
 }
 
 void main_portada::alarm(int n) {

@@ -30,10 +30,9 @@ class TextRecorder : public Canvas {
   bool open_ = false;
 };
 
-// Tells `canvas` each run `texts` holds, to be drawn once `wait` frames have passed at the
-// earliest (see Canvas::UpcomingTexts).
-inline void TellRuns(Canvas& canvas, const TextRecorder& texts, int wait) {
-  for (const auto& run : texts.runs) canvas.UpcomingTexts(run, wait);
+// Tells `canvas` each run `texts` holds (see Canvas::UpcomingTexts).
+inline void TellRuns(Canvas& canvas, const TextRecorder& texts, TextsDue due) {
+  for (const auto& run : texts.runs) canvas.UpcomingTexts(run, due);
 }
 
 }  // namespace vellaro

@@ -23,7 +23,7 @@ void main_resultado::create() {
   g().puntos = result_points(g());
   if (auto* t = rt().first<termometro>())
     t->sprite = "spr_termo_" + std::to_string(result_band(g().puntos));
-  tell_options_texts(rt(), kOverlayTextsWait);  // the overlay its options button opens
+  tell_options_texts(rt(), {kTextsAheadWait, 0});  // the overlay its options button opens
 }
 
 void main_resultado::alarm(int n) {

@@ -70,11 +70,11 @@ std::vector<const Object*> Runtime::objects() const {
 }
 
 // Back to front: higher depth first; equal depths in creation order, so later lies in front.
-void Runtime::TellScreenTexts(int s, int wait) {
+void Runtime::TellScreenTexts(int s, TextsDue due) {
   if (!screens_.texts) return;
   TextRecorder texts;
   screens_.texts(*this, s, texts);
-  TellRuns(platform_.canvas, texts, wait);
+  TellRuns(platform_.canvas, texts, due);
 }
 
 std::vector<Object*> Runtime::DrawOrder() const {

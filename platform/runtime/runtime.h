@@ -49,8 +49,8 @@ class Runtime {
     return i < screens_.backgrounds.size() ? screens_.backgrounds[i] : std::string();
   }
   Platform& platform() { return platform_; }
-  // Tells the canvas screen s's texts (ScreenTable::texts), run by run, `wait` frames ahead.
-  void TellScreenTexts(int s, int wait);
+  // Tells the canvas screen s's texts (ScreenTable::texts), run by run.
+  void TellScreenTexts(int s, TextsDue due);
 
   // Makes an object of kind T at (x, y) with the given depth; its create has run on return.
   template <class T>

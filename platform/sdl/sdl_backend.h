@@ -67,7 +67,7 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   // Decodes on-demand pictures ahead on a loader thread, stretched to `scale` too (headless);
   // their textures follow between frames.
   void Upcoming(const std::vector<std::string>& names, double scale) override;
-  void UpcomingTexts(const std::vector<TextDraw>& run, int wait) override;
+  void UpcomingTexts(const std::vector<TextDraw>& run, TextsDue due) override;
   void Needed(const std::vector<std::string>& names) override;
 
   // Display

@@ -316,7 +316,7 @@ std::deque<TextRuns::Ahead>::iterator TextRuns::Waiting(std::size_t hash, const 
   return std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.hash == hash && Same(a.run, run); });
 }
 
-void TextRuns::Upcoming(const std::vector<TextDraw>& run, int wait) {
+void TextRuns::Upcoming(const std::vector<TextDraw>& run, TextsDue due) {
   if (run.size() < kMinCopies || !SDL_RenderTargetSupported(renderer_)) return;
   const std::size_t hash = Hash(run, scale_);
   if (Find(hash, run) || refused_.count(hash) || Waiting(hash, run) != ahead_.end()) return;
@@ -324,7 +324,9 @@ void TextRuns::Upcoming(const std::vector<TextDraw>& run, int wait) {
   Ahead& a = ahead_.emplace_back();
   a.run = run;
   a.hash = hash;
-  a.due = frame_ + static_cast<std::uint64_t>(std::max(wait, 0));
+  a.due = frame_ + static_cast<std::uint64_t>(std::max(due.from, 0));
+  // Composed on the frame after its first: done by then, its last step in that first frame.
+  if (due.by > 0) a.deadline = frame_ + static_cast<std::uint64_t>(due.by) + 1;
 }
 
 void TextRuns::StepAhead() {
@@ -349,8 +351,15 @@ bool TextRuns::Step(Ahead& a) {
     return false;
   }
   if (a.visible && a.next < a.run.size()) {
+    long budget = kComposedPixels;
+    if (a.deadline > 0) {  // what is left shared among the frames left
+      long left = 0;
+      for (std::size_t i = a.next; i < a.run.size(); ++i) left += a.areas[i];
+      const long frames = a.deadline > frame_ ? static_cast<long>(a.deadline - frame_) : 1;
+      budget = std::max(budget, left / frames);
+    }
     std::size_t end = a.next;
-    for (long pixels = 0; end < a.run.size() && (end == a.next || pixels < kComposedPixels); ++end) {
+    for (long pixels = 0; end < a.run.size() && (end == a.next || pixels < budget); ++end) {
       pixels += a.areas[end];
       // A copy only the renderer composes ends the step: its round trip through a target is
       // a step's work of its own.

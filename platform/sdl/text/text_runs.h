@@ -71,12 +71,13 @@ class TextRuns {
   // Draws what is held back and forgets every composed run (after a change of how text is
   // shaped, such as its language).
   void Forget();
-  // Copies about to be drawn as one run: composed a step a frame once `wait` frames have
-  // passed (see Step). Runs
+  // Copies about to be drawn as one run: composed a step a frame once due.from frames have
+  // passed (see Step), in steps large enough to be done by the frame after the one due.by says
+  // it is first drawn in, when it says. Runs
   // announced are composed in the order told, at most kMaxAhead waiting (the oldest goes); one
   // already composed or waiting is left as it is. A composed one is kept a while however much
   // else asks for room. A run drawn a second time while still waiting is finished at once.
-  void Upcoming(const std::vector<TextDraw>& run, int wait);
+  void Upcoming(const std::vector<TextDraw>& run, TextsDue due);
   // A frame's share of the work ahead: copies measured, lines shaped and glyphs rasterised
   // (see TextRenderer::prepared), output pixels of copies composed. Each step does one copy at
   // least.
@@ -113,6 +114,7 @@ class TextRuns {
     int rows_done = 0;               // rows of pixels already turned to straight colour
     std::vector<SDL_Rect> bands;     // the inked parts of those rows
     std::uint64_t due = 0;           // the frame its composing starts
+    std::uint64_t deadline = 0;      // the frame it is best composed by; 0: none
   };
 
   Entry* Find(std::size_t hash, const std::vector<TextDraw>& run);
