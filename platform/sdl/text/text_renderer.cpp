@@ -300,6 +300,19 @@ TextExtent TextRenderer::Measure(const TextDraw& t) {
   return {layout.width / scale_, layout.height / scale_};
 }
 
+bool TextRenderer::Prepare(const TextDraw& t, long budget) {
+  Layout layout;
+  // What Build would lay out: in the same order, so the atlas is filled as drawing would.
+  if (Channel(std::clamp(t.alpha, 0.0, 1.0) * 255) == 0 || !LayOut(t, true, &layout)) return true;
+  const long start = prepared_;
+  for (const ShapedLine* line : layout.lines)
+    for (const ShapedGlyph& g : line->glyphs) {
+      if (prepared_ - start >= budget && !layout.sized->glyphs.count(g.gid)) return false;
+      Glyph(*layout.sized, g.gid);
+    }
+  return true;
+}
+
 bool TextRenderer::Build(const TextDraw& t) {
   for (auto& v : vertices_) v.clear();
   for (auto& p : positions_) p.clear();

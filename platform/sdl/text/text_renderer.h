@@ -67,6 +67,9 @@ class TextRenderer {
   // The output pixels a copy's glyph quads cover (with a pixel to spare); false if it draws
   // nothing.
   bool Bounds(const TextDraw& t, SDL_Rect* out);
+  // Shapes the copy's lines and rasterises its glyphs, stopping once `budget` glyphs were
+  // rasterised (see prepared): true when the copy is ready to draw without either.
+  bool Prepare(const TextDraw& t, long budget);
   // Lines shaped and glyphs rasterised so far: what a copy's first drawing or measuring costs
   // beyond blending.
   long prepared() const { return prepared_; }

@@ -339,6 +339,8 @@ bool TextRuns::Step(Ahead& a) {
     const std::size_t end = std::min(a.run.size(), a.measured + kMeasuredCopies);
     const long prepared = text_.prepared();
     for (std::size_t first = a.measured; a.measured < end && (a.measured == first || text_.prepared() - prepared < kPreparedAFrame); ++a.measured) {
+      // A copy with more new glyphs than a frame's share is rasterised over several frames.
+      if (!text_.Prepare(a.run[a.measured], std::max(1L, kPreparedAFrame - (text_.prepared() - prepared)))) return false;
       SDL_Rect r;
       const bool drawn = text_.Bounds(a.run[a.measured], &r);
       if (drawn) a.box = a.any ? Union(a.box, r) : r, a.any = true;
