@@ -11,11 +11,6 @@ void detect_language(Runtime& rt) {
   rt.platform().canvas.SetTextLanguage(app_of(rt).globals.idioma);  // every text is shaped in it
 }
 
-namespace {
-// The splash's first second is its own (and the page opens its fonts after the first frame).
-constexpr int kMenuTextsWait = 30;
-}  // namespace
-
 void main_portada::create() {
   pf().display.SetAppCanvas(false);
   g().mostrar_ventana_votar = 0;
@@ -25,13 +20,14 @@ void main_portada::create() {
   texto_fade = 0;
   texto_fade2 = 0;
   set_alarm(0, 23);
-  // The splash lasts seconds: the main menu's texts are prepared a little each frame meanwhile.
-  rt().TellScreenTexts(room_menu, {kMenuTextsWait, 0});
 }
 
 void main_portada::alarm(int n) {
   switch (n) {
     case 0:
+      // The splash lasts seconds: the main menu's texts are prepared a little each frame from
+      // here (the content is read beside the first frames; the page opens its fonts after them).
+      rt().TellScreenTexts(room_menu, {0, 0});
       muestra_texto = 1;
       pf().audio.PlaySound("snd_portada_intro", 10, false);
       set_alarm(2, 25);
