@@ -595,15 +595,15 @@ void SpriteStore::Prepare(const std::vector<std::string>& names) {
 }
 
 bool SpriteStore::CoversOpaquely(const std::string& name, double x, double y, double xscale, double yscale,
-                                 double alpha, int w, int h) {
+                                 double alpha, const SDL_Rect& area) {
   const auto it = by_name_.find(name);
   if (it == by_name_.end() || std::lround(std::clamp(alpha, 0.0, 1.0) * 255) != 255) return false;
   if (!Ready(it->second)) return false;
   const Picture& p = pictures_[it->second];
   if (!p.opaque) return false;
   const double pw = p.w * std::abs(xscale), ph = p.h * std::abs(yscale);
-  return SnapToPixel(x - pw / 2, 1) <= 0 && SnapToPixel(y - ph / 2, 1) <= 0 && SnapToPixel(x + pw / 2, 1) >= w &&
-         SnapToPixel(y + ph / 2, 1) >= h;
+  return SnapToPixel(x - pw / 2, 1) <= area.x && SnapToPixel(y - ph / 2, 1) <= area.y &&
+         SnapToPixel(x + pw / 2, 1) >= area.x + area.w && SnapToPixel(y + ph / 2, 1) >= area.y + area.h;
 }
 
 void SpriteStore::Draw(const std::string& name, double x, double y, double xscale, double yscale,

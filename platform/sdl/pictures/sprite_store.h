@@ -94,10 +94,10 @@ class SpriteStore {
   long released() const { return released_; }
   // Counts `name` as drawn this frame though it was not redrawn (its pixels are still shown).
   void Keep(const std::string& name);
-  // Whether Draw with these arguments (at one pixel per unit) would cover [0, w) × [0, h) with
-  // opaque pixels: a fully opaque picture, at full opacity, that can be drawn.
+  // Whether Draw with these arguments (at one pixel per unit) would cover `area` with opaque
+  // pixels: a fully opaque picture, at full opacity, that can be drawn.
   bool CoversOpaquely(const std::string& name, double x, double y, double xscale, double yscale, double alpha,
-                      int w, int h);
+                      const SDL_Rect& area);
 
  private:
   enum class State { pending, working, decoded, checked, failed };

@@ -1,5 +1,6 @@
 #include "platform/sdl/render/colour_blend.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #if defined(__SSE2__)
@@ -69,6 +70,12 @@ void BlendColour(const std::uint32_t* from, int from_pitch, std::uint32_t* to, i
 #endif
     for (; i < n; ++i) dst[i] = static_cast<std::uint8_t>(pre[i & 3] + Div255(src[i] * inv));
   }
+}
+
+void FillColour(std::uint32_t* to, int pitch, int w, int h, std::uint32_t pixel) {
+  for (int y = 0; y < h; ++y)
+    std::fill_n(reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(to) + static_cast<std::ptrdiff_t>(y) * pitch),
+                w, pixel);
 }
 
 }  // namespace vellaro::sdl

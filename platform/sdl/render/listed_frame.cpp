@@ -152,13 +152,13 @@ void SdlBackend::Impl::DrawPlanned(const DamagePlan& plan, std::size_t begin, st
     redrawn_pixels += static_cast<long>(target->w) * target->h;
     return;
   }
-  clear_pending = false;  // each area is cleared on its own
   for (const SDL_Rect& area : plan.areas) {
     SetClip(&area);
-    Clear(0, 0, 0);
+    clear_pending = true;  // each area is cleared on its own, unless a picture covers it opaquely
     Replay(&area, begin, end);
     redrawn_pixels += static_cast<long>(area.w) * area.h;
   }
+  clear_pending = false;  // the frame's own clear: what is not redrawn is kept
   SetClip(nullptr);
 }
 
