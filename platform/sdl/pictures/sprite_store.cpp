@@ -45,8 +45,9 @@ constexpr long kOnDemandKeepFrames = 90;
 // The loader waits while this many bytes of decoded pixels still wait for their textures, so a
 // short run does not hold every picture decoded at once.
 constexpr std::size_t kBacklogBytes = 6 << 20;
-// Pictures drawn stretched to at least this many pixels keep their stretched copy (smaller ones,
-// such as the hearts at ever-changing scales, cost little to stretch anew).
+// Pictures drawn stretched to at least this many pixels are blended from their kept stretched
+// copy straight into the frame; smaller translucent ones (the rising hearts) keep theirs too but
+// are blended by SDL, as before they were kept.
 constexpr int kStretchedMinPixels = 128 * 128;
 // The stretched copies one picture keeps, in pixels: a pulsing picture's every size, a beat of
 // the exit dialog's links or the round's chosen card.
@@ -629,8 +630,12 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
   int tw = p.w, th = p.h;
+  // A small translucent copy (a rising heart) is kept too but still blended by SDL, as its
+  // stretched surface would be: SDL's stretch, and the fresh surface it makes, cost more than
+  // its blend.
+  const bool small = dw * dh < kStretchedMinPixels;
   // Only wholly inside the frame: SDL clips a stretched copy's source with its own rounding.
-  if (direct_ && pixels_per_unit == 1 && !flip && (dw != p.w || dh != p.h) && dw * dh >= kStretchedMinPixels &&
+  if (direct_ && pixels_per_unit == 1 && !flip && (dw != p.w || dh != p.h) && (!small || !p.opaque) &&
       left >= 0 && top >= 0 && right <= direct_->w && bottom <= direct_->h) {
     if (SDL_Texture* stretched = Stretched(p, dw, dh)) texture = stretched, tw = dw, th = dh;
   }
@@ -642,7 +647,8 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
     return;
   }
   // Blending at its own size on the headless frame: pixman's vector loops.
-  if (direct_ && pixels_per_unit == 1 && !flip && tw == dw && th == dh && (a < 255 || (!p.opaque && tw * th >= kStretchedMinPixels))) {
+  if (direct_ && pixels_per_unit == 1 && !flip && tw == dw && th == dh && !(small && texture != p.texture) &&
+      (a < 255 || (!p.opaque && tw * th >= kStretchedMinPixels))) {
     BlendDirect(texture, tw, th, p.opaque, a, static_cast<int>(left), static_cast<int>(top));
     return;
   }
