@@ -10,6 +10,9 @@
 namespace vellaro::sdl {
 namespace {
 
+// Frames the first changed call must keep its place before the base beneath it is made.
+constexpr int kBaseAfterFrames = 3;
+
 bool Touches(const DrawOp& op, const SDL_Rect& area) { return op.visible && SDL_HasIntersection(&op.box, &area); }
 
 // The box of a shape between two corners, `pad` output pixels around it (snapped edges and
@@ -122,10 +125,22 @@ void SdlBackend::Impl::DrawListed() {
     DrawVeiled(veil);
     plan.all = true;  // for the tint: the whole frame was written
   } else {
+    if (under_kept || draw_whole) base_kept = false;  // `under` held the veil's frame, or the frame is not the list's
     under_kept = false;
     plan.all = draw_whole;
     if (!plan.all) plan = PlanDamage(last_ops, ops, target->w, target->h);
-    DrawPlanned(plan, 0, ops.size());
+    const std::size_t first = FirstChange();
+    if (base_kept && first < base_n) base_kept = false;
+    first_change_frames = first == last_first_change ? first_change_frames + 1 : 0;
+    last_first_change = first;
+    // Made once what changes has kept its place a few frames: a new screen's first frames,
+    // which draw much already, do not also pay for it.
+    if (!plan.all && !plan.areas.empty() && !base_kept && first > 0 && first_change_frames >= kBaseAfterFrames) {
+      DrawKeepingBase(first);
+      plan.all = true;  // for the tint
+    } else {
+      DrawPlanned(plan, 0, ops.size());
+    }
   }
   if (show_damage) {
     // A tint on each redrawn area, in a colour that changes every frame: it stays on the kept
@@ -152,17 +167,54 @@ void SdlBackend::Impl::DrawPlanned(const DamagePlan& plan, std::size_t begin, st
     redrawn_pixels += static_cast<long>(target->w) * target->h;
     return;
   }
+  const bool from_base = base_kept && begin == 0;
   for (const SDL_Rect& area : plan.areas) {
     SetClip(&area);
-    clear_pending = true;  // each area is cleared on its own, unless a picture covers it opaquely
-    Replay(&area, begin, end);
+    if (from_base) {
+      // What lies beneath the calls that change, copied; then those calls and what lies over them.
+      SDL_RenderFlush(renderer);
+      for (int y = area.y; y < area.y + area.h; ++y)
+        std::memcpy(static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch + area.x * 4,
+                    &under[static_cast<std::size_t>(y) * target->w + area.x], static_cast<std::size_t>(area.w) * 4);
+      clear_pending = false;
+      Replay(&area, base_n, end);
+    } else {
+      clear_pending = true;  // each area is cleared on its own, unless a picture covers it opaquely
+      Replay(&area, begin, end);
+    }
     redrawn_pixels += static_cast<long>(area.w) * area.h;
   }
   clear_pending = false;  // the frame's own clear: what is not redrawn is kept
   SetClip(nullptr);
 }
 
+std::size_t SdlBackend::Impl::FirstChange() const {
+  std::size_t i = 0;
+  while (i < ops.size() && i < last_ops.size() && ops[i] == last_ops[i]) ++i;
+  // A text run is drawn whole or not at all: the change is at its start.
+  while (i > 0 && i < ops.size() && ops[i].kind == DrawOp::Kind::text && !ops[i].run_start &&
+         ops[i - 1].kind == DrawOp::Kind::text)
+    --i;
+  return i;
+}
+
+void SdlBackend::Impl::DrawKeepingBase(std::size_t n) {
+  Replay(nullptr, 0, n);  // with the frame's clear, as a whole frame is drawn
+  SDL_RenderFlush(renderer);
+  const int w = target->w, h = target->h;
+  under.resize(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&under[static_cast<std::size_t>(y) * w],
+                static_cast<const Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch,
+                static_cast<std::size_t>(w) * 4);
+  base_kept = true;
+  base_n = n;
+  Replay(nullptr, n, ops.size());
+  redrawn_pixels += static_cast<long>(w) * h;
+}
+
 void SdlBackend::Impl::DrawVeiled(std::size_t veil) {
+  base_kept = false;  // `under` is the veil's from here
   const int w = target->w, h = target->h;
   const std::span<const DrawOp> beneath(ops.data(), veil);
   // Beneath the last frame's veil the frame is `under`; else it is the last frame's own.
