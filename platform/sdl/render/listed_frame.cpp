@@ -241,12 +241,61 @@ void SdlBackend::Impl::DrawVeiled(std::size_t veil) {
   const DrawOp& v = ops[veil];
   const auto channel = [](int c) { return static_cast<std::uint8_t>(std::clamp(c, 0, 255)); };
   const auto alpha = static_cast<std::uint8_t>(std::lround(std::clamp(v.v[4], 0.0, 1.0) * 255));
-  BlendColour(under.data(), static_cast<int>(row), static_cast<std::uint32_t*>(target->pixels), target->pitch, w, h,
-              {channel(v.color.r), channel(v.color.g), channel(v.color.b), alpha});
+  const BlendColourValue colour{channel(v.color.r), channel(v.color.g), channel(v.color.b), alpha};
   clear_pending = false;
-  Replay(nullptr, veil + 1, ops.size());
+  const SDL_Rect band = from_under && !plan.all ? KeptBand(veil, plan) : SDL_Rect{0, 0, w, 0};
+  if (band.h == 0) {
+    BlendColour(under.data(), static_cast<int>(row), static_cast<std::uint32_t*>(target->pixels), target->pitch, w, h,
+                colour);
+    Replay(nullptr, veil + 1, ops.size());
+  } else {
+    // The veil and what lies over it, above and below the band.
+    for (const SDL_Rect& part : {SDL_Rect{0, 0, w, band.y}, SDL_Rect{0, band.y + band.h, w, h - band.y - band.h}}) {
+      if (part.h <= 0) continue;
+      BlendColour(&under[static_cast<std::size_t>(part.y) * w], static_cast<int>(row),
+                  reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) +
+                                                   static_cast<std::ptrdiff_t>(part.y) * target->pitch),
+                  target->pitch, w, part.h, colour);
+      SetClip(&part);
+      Replay(&part, veil + 1, ops.size());
+    }
+    SetClip(nullptr);
+  }
   last_under.assign(beneath.begin(), beneath.end());
+  last_veil = veil;
   under_kept = true;
+}
+
+SDL_Rect SdlBackend::Impl::KeptBand(std::size_t veil, const DamagePlan& beneath) const {
+  const int w = target->w, h = target->h;
+  const SDL_Rect none{0, 0, w, 0};
+  // The same calls over the veil as last frame's.
+  if (ops.size() - veil != last_ops.size() - last_veil ||
+      !std::equal(ops.begin() + static_cast<std::ptrdiff_t>(veil) + 1, ops.end(),
+                  last_ops.begin() + static_cast<std::ptrdiff_t>(last_veil) + 1))
+    return none;
+  SDL_Rect band = none;
+  for (std::size_t i = veil + 1; i < ops.size() && band.h == 0; ++i) {
+    const DrawOp& op = ops[i];
+    if (op.kind != DrawOp::Kind::rect || std::lround(std::clamp(op.v[4], 0.0, 1.0) * 255) != 255 ||
+        std::min(op.v[0], op.v[2]) > 0 || std::max(op.v[0], op.v[2]) < w)
+      continue;
+    // A pixel inside its edges, whatever their rounding.
+    const int top = std::max(0, static_cast<int>(std::ceil(std::min(op.v[1], op.v[3]))) + 1);
+    const int bottom = std::min(h, static_cast<int>(std::floor(std::max(op.v[1], op.v[3]))) - 1);
+    if (bottom > top) band = SDL_Rect{0, top, w, bottom - top};
+  }
+  if (band.h == 0) return none;
+  // Nothing beneath redrawn into it this frame, and nothing over it that a cut would change.
+  for (const SDL_Rect& a : beneath.areas)
+    if (SDL_HasIntersection(&a, &band)) return none;
+  for (std::size_t i = veil + 1; i < ops.size(); ++i) {
+    const DrawOp& op = ops[i];
+    SDL_Rect cut;
+    if (op.whole && op.visible && SDL_IntersectRect(&op.box, &band, &cut) && !(cut.h == op.box.h && cut.w == op.box.w))
+      return none;
+  }
+  return band;
 }
 
 void SdlBackend::Impl::Replay(const SDL_Rect* area, std::size_t begin, std::size_t end) {
