@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "platform/sdl/render/colour_blend.h"
 #include "platform/sdl/sdl_backend_impl.h"
@@ -37,6 +38,19 @@ std::size_t VeilAt(const std::vector<DrawOp>& ops, int w, int h) {
       return i;
   }
   return ops.size();
+}
+
+// Copies block r between the frame and a w-wide kept copy of it, one way or the other.
+void KeepBlock(const SDL_Surface* frame, std::vector<std::uint32_t>& kept, const SDL_Rect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y)
+    std::memcpy(&kept[static_cast<std::size_t>(y) * frame->w + r.x],
+                static_cast<const Uint8*>(frame->pixels) + static_cast<std::ptrdiff_t>(y) * frame->pitch + r.x * 4,
+                static_cast<std::size_t>(r.w) * 4);
+}
+void RestoreBlock(SDL_Surface* frame, const std::vector<std::uint32_t>& kept, const SDL_Rect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y)
+    std::memcpy(static_cast<Uint8*>(frame->pixels) + static_cast<std::ptrdiff_t>(y) * frame->pitch + r.x * 4,
+                &kept[static_cast<std::size_t>(y) * frame->w + r.x], static_cast<std::size_t>(r.w) * 4);
 }
 
 // The end of the text run starting at ops[i].
@@ -173,9 +187,7 @@ void SdlBackend::Impl::DrawPlanned(const DamagePlan& plan, std::size_t begin, st
     if (from_base) {
       // What lies beneath the calls that change, copied; then those calls and what lies over them.
       SDL_RenderFlush(renderer);
-      for (int y = area.y; y < area.y + area.h; ++y)
-        std::memcpy(static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch + area.x * 4,
-                    &under[static_cast<std::size_t>(y) * target->w + area.x], static_cast<std::size_t>(area.w) * 4);
+      RestoreBlock(target, under, area);
       clear_pending = false;
       Replay(&area, base_n, end);
     } else {
@@ -203,10 +215,7 @@ void SdlBackend::Impl::DrawKeepingBase(std::size_t n) {
   SDL_RenderFlush(renderer);
   const int w = target->w, h = target->h;
   under.resize(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(&under[static_cast<std::size_t>(y) * w],
-                static_cast<const Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch,
-                static_cast<std::size_t>(w) * 4);
+  KeepBlock(target, under, SDL_Rect{0, 0, w, h});
   base_kept = true;
   base_n = n;
   Replay(nullptr, n, ops.size());
@@ -227,16 +236,10 @@ void SdlBackend::Impl::DrawVeiled(std::size_t veil) {
   SDL_RenderFlush(renderer);
   const std::size_t row = static_cast<std::size_t>(w) * 4;
   under.resize(static_cast<std::size_t>(w) * h);
-  auto keep = [&](const SDL_Rect& r) {
-    for (int y = r.y; y < r.y + r.h; ++y)
-      std::memcpy(&under[static_cast<std::size_t>(y) * w + r.x],
-                  static_cast<const Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch + r.x * 4,
-                  static_cast<std::size_t>(r.w) * 4);
-  };
   if (plan.all || !from_under) {
-    keep(SDL_Rect{0, 0, w, h});
+    KeepBlock(target, under, SDL_Rect{0, 0, w, h});
   } else {
-    for (const SDL_Rect& a : plan.areas) keep(a);
+    for (const SDL_Rect& a : plan.areas) KeepBlock(target, under, a);
   }
   const DrawOp& v = ops[veil];
   const auto channel = [](int c) { return static_cast<std::uint8_t>(std::clamp(c, 0, 255)); };
