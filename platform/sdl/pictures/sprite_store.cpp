@@ -13,6 +13,7 @@
 #include "platform/sdl/pictures/browser_decoder.h"
 #include "platform/sdl/pictures/webp_file.h"
 #include "platform/sdl/pictures/packed_pixels.h"
+#include "platform/sdl/render/modulated_blend.h"
 #include "platform/sdl/render/shapes.h"
 #include "platform/sdl/render/straight_blend.h"
 
@@ -646,6 +647,11 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
     CopyDirect(texture, tw, th, static_cast<int>(left), static_cast<int>(top));
     return;
   }
+  // A small kept copy at an opacity (a rising heart): SDL's blend without its per-pixel loop.
+  if (small && texture != p.texture && a < 255) {
+    CopyDirect(texture, tw, th, static_cast<int>(left), static_cast<int>(top), a);
+    return;
+  }
   // Blending at its own size on the headless frame: pixman's vector loops.
   if (direct_ && pixels_per_unit == 1 && !flip && tw == dw && th == dh && !(small && texture != p.texture) &&
       (a < 255 || (!p.opaque && tw * th >= kStretchedMinPixels))) {
@@ -736,7 +742,7 @@ void SpriteStore::BlendDirect(SDL_Texture* texture, int w, int h, bool opaque, i
   BlendStraight(renderer_, direct_, texture, w, h, SDL_Rect{0, 0, w, h}, x, y, opaque, a, mask_);
 }
 
-void SpriteStore::CopyDirect(SDL_Texture* texture, int w, int h, int x, int y) {
+void SpriteStore::CopyDirect(SDL_Texture* texture, int w, int h, int x, int y, int opacity) {
   SDL_RenderFlush(renderer_);                 // what is queued lies below
   const SDL_Rect& clip = direct_->clip_rect;  // the frame, or the area being redrawn
   const int x0 = std::max(x, clip.x), y0 = std::max(y, clip.y);
@@ -750,7 +756,10 @@ void SpriteStore::CopyDirect(SDL_Texture* texture, int w, int h, int x, int y) {
   auto* to = static_cast<std::uint8_t*>(direct_->pixels) + static_cast<std::ptrdiff_t>(y0) * direct_->pitch +
              static_cast<std::ptrdiff_t>(x0) * 4;
   const std::size_t row = static_cast<std::size_t>(x1 - x0) * 4;
-  if (row == static_cast<std::size_t>(pitch) && pitch == direct_->pitch) {
+  if (opacity < 255) {
+    BlendModulated(reinterpret_cast<const std::uint32_t*>(from), pitch, reinterpret_cast<std::uint32_t*>(to),
+                   direct_->pitch, x1 - x0, y1 - y0, opacity);
+  } else if (row == static_cast<std::size_t>(pitch) && pitch == direct_->pitch) {
     std::memcpy(to, from, row * static_cast<std::size_t>(y1 - y0));
   } else {
     for (int r = y0; r < y1; ++r, from += pitch, to += direct_->pitch) std::memcpy(to, from, row);

@@ -212,8 +212,9 @@ class SpriteStore {
   void ReleasePacked();
   // Makes textures of the copies the loader stretched ahead for p (drawing thread, mutex_ held).
   void AdoptStretched(Picture& p);
-  // Copies an opaque w×h picture texture into direct_ with its top left at (x, y).
-  void CopyDirect(SDL_Texture* texture, int w, int h, int x, int y);
+  // Copies an opaque w×h picture texture into direct_ with its top left at (x, y); below full
+  // `opacity`, blends a translucent one there as SDL's own blit would (modulated_blend.h).
+  void CopyDirect(SDL_Texture* texture, int w, int h, int x, int y, int opacity = 255);
   // Blends a w×h picture texture at opacity a into direct_ with its top left at (x, y).
   void BlendDirect(SDL_Texture* texture, int w, int h, bool opaque, int a, int x, int y);
 
