@@ -66,6 +66,13 @@ ScreenTable app_screens() {
   t.names = {"room_portada",       "room_menu", "room_menu_tests",
              "room_instrucciones", "room_test", "room_resultado"};
   for (const auto& n : t.names) t.backgrounds.push_back("fondo_" + n);
+  // Every start_transition of each screen's objects (the back key's and buttons' too).
+  t.leads_to = {{room_menu},
+                {room_menu_tests},
+                {room_menu, room_instrucciones},
+                {room_test, room_menu_tests},
+                {room_resultado, room_menu_tests},
+                {room_menu_tests}};
   t.make = [](Runtime& rt, int screen) {
     switch (screen) {
       case room_portada: make_portada(rt); break;

@@ -16,6 +16,7 @@
 #include "data/content_error.h"
 #include "data/languages.h"
 #include "data/page_texts.h"
+#include "platform/sdl/process_memory.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/sdl/web/web_browser.h"
 #endif
@@ -171,6 +172,7 @@ void StartFrom(std::size_t next, Session* s) {
 }  // namespace
 
 int Run(const Options& o) {
+  sdl::SetUpProcessMemory();  // before any thread
   auto s = std::make_unique<Session>(o);
   try {
     s->assets = ResolveAssetsDir(o);

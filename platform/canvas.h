@@ -90,6 +90,10 @@ class Images {
   // decodes pictures elsewhere may hold that frame until they are there, rather than draw it
   // without them.
   virtual void Needed(const std::vector<std::string>& names) { (void)names; }
+  // Pictures perhaps drawn after the next switch (a screen, when made, names the backgrounds of
+  // the screens it leads to): a backend may keep them ready while the screen lasts. Each list
+  // replaces the last.
+  virtual void Likely(const std::vector<std::string>& names) { (void)names; }
 };
 
 }  // namespace vellaro

@@ -4,11 +4,13 @@
 #include <algorithm>
 
 #include "ads/gestion_publi.h"
+#include "app/screen_table.h"
 #include "app_harness.h"
 #include "core/screens.h"
 #include "core/transition.h"
 #include "menu/splash.h"
 #include "quiz/screen_objects.h"
+#include "quiz_roads.h"
 
 namespace vellaro {
 namespace {
@@ -156,6 +158,42 @@ TEST(Transition, AMadeScreenNamesEveryPictureItsFirstFrameMayDraw) {
   for (const std::string& name : {h.rt().background(room_menu), std::string("btn_volver_salir"),
                                   std::string("boton_menu"), std::string("corazon_arriba")})
     EXPECT_TRUE(has(needed[1], name)) << name;
+}
+
+// Each screen, when made, names the backgrounds of the screens it leads to (kept ready by the
+// backend), and every switch of a played road goes to one of them: a whole test, the result
+// left by the back key, the test selection's back button, the menu.
+TEST(Transition, EachScreenNamesTheBackgroundsOfTheScreensItLeadsTo) {
+  Harness h;
+  testing::ToResultByPlay(h, 2);
+  h.Run(30);
+  h.Back();  // the result leaves at once
+  h.Run(30);
+  h.Tap(48, 48);  // the test selection's back button
+  h.Run(30);
+  const ScreenTable table = app_screens();
+  const auto index = [&](const std::string& name) {
+    return static_cast<int>(std::find(table.names.begin(), table.names.end(), name) - table.names.begin());
+  };
+  std::vector<int> screens{room_portada};
+  for (const std::string& c : h.calls())
+    if (c.rfind("switch(", 0) == 0) screens.push_back(index(c.substr(8, c.size() - 10)));
+  const auto& likely = h.fp.canvas.likely;
+  ASSERT_EQ(likely.size(), screens.size());  // one list a screen made
+  EXPECT_EQ(screens.back(), room_menu);
+  EXPECT_EQ(std::count(screens.begin(), screens.end(), room_test), 10);
+  for (std::size_t k = 0; k < screens.size(); ++k) {
+    const auto& next = table.leads_to.at(static_cast<std::size_t>(screens[k]));
+    std::vector<std::string> backgrounds;
+    for (const int n : next) backgrounds.push_back(table.backgrounds[static_cast<std::size_t>(n)]);
+    EXPECT_EQ(likely[k], backgrounds) << table.names[static_cast<std::size_t>(screens[k])];
+    // A round leads to the next round on the same screen.
+    if (k > 0 && screens[k] != screens[k - 1]) {
+      const auto& from = table.leads_to.at(static_cast<std::size_t>(screens[k - 1]));
+      EXPECT_NE(std::find(from.begin(), from.end(), screens[k]), from.end())
+          << table.names[static_cast<std::size_t>(screens[k - 1])] << " to " << table.names[static_cast<std::size_t>(screens[k])];
+    }
+  }
 }
 
 TEST(Transition, AStarterDuringARunningTransitionStartsNothing) {

@@ -72,6 +72,8 @@ class RecordingCanvas : public Canvas, public Images {
   void Upcoming(const std::vector<std::string>& names, double) override { upcoming_pictures.push_back(names); }
   std::vector<std::vector<std::string>> needed;  // every Needed's names, in order
   void Needed(const std::vector<std::string>& names) override { needed.push_back(names); }
+  std::vector<std::vector<std::string>> likely;  // every Likely's names, in order
+  void Likely(const std::vector<std::string>& names) override { likely.push_back(names); }
   std::vector<DrawOp> texts() const {
     std::vector<DrawOp> out;
     for (const auto& o : ops)

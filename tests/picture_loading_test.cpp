@@ -138,6 +138,52 @@ TEST(PictureLoadingTest, BackgroundsReleasedComeBackWithTheirPixels) {
   EXPECT_FALSE(b->PictureFault(true).has_value());
 }
 
+// The first frames' background is not packed, but its texture goes as the others' do and it
+// comes back from its file; a background named Likely is restored before it is drawn and kept
+// while it stays likely.
+TEST(PictureLoadingTest, TheFirstBackgroundAndLikelyOnesComeBackWithTheirPixels) {
+  TempAssets assets;
+  const auto s = [](int x, int y) { return Rgba{x % 199, 17, (x + 3 * y) % 211, 255}; };
+  const auto a = [](int x, int y) { return Rgba{x % 251, y % 241, (x * y) % 239, 255}; };
+  assets.Png("fondo_s", 600, 1080, s);
+  assets.Png("fondo_a", 600, 1080, a);
+  BackendOptions o = Loading(assets.path(), {}, 3);
+  o.first_sprites = {"fondo_s"};
+  auto b = SdlBackend::Create(o);
+  const auto shows = [&](const std::function<Rgba(int, int)>& want, const char* when) {
+    for (const auto& [x, y] : {std::pair{0, 0}, {599, 1079}, {313, 777}, {42, 1000}}) {
+      const Rgba w = want(x, y);
+      const auto got = b->PixelAt(x, y);
+      EXPECT_TRUE(got.r == w.r && got.g == w.g && got.b == w.b) << when << " at " << x << "," << y;
+    }
+  };
+  const auto play = [&](const std::string& name, int frames) {
+    for (int f = 0; f < frames; ++f) {
+      b->BeginFrame();
+      b->Sprite(name, 300, 540, 1, 1, 1);
+      b->EndFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  b->BeginFrame();
+  b->Sprite("fondo_s", 300, 540, 1, 1, 1);
+  shows(s, "first frame");
+  b->EndFrame();
+  play("fondo_a", 40);
+  ASSERT_EQ(b->pictures_released(), 1);  // the first frames' background
+  b->Likely({"fondo_s"});
+  play("fondo_a", 100);
+  EXPECT_EQ(b->pictures_released(), 1);  // restored ahead and kept while likely
+  b->Likely({});
+  play("fondo_a", 40);
+  EXPECT_EQ(b->pictures_released(), 2);  // it had come back without being drawn
+  b->BeginFrame();
+  b->Sprite("fondo_s", 300, 540, 1, 1, 1);
+  shows(s, "drawn again, from its file");
+  b->EndFrame();
+  EXPECT_FALSE(b->PictureFault(true).has_value());
+}
+
 TEST(PictureLoadingTest, BrokenPictureFoundLateIsTheFirstBrokenOneInFileOrder) {
   TempAssets assets;
   for (int i = 0; i < 30; ++i) assets.SolidPng("spr_a" + std::to_string(100 + i), 64, 64, {10, 20, 30, 255});

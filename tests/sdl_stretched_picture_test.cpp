@@ -99,5 +99,37 @@ TEST(SdlStretchedPictureTest, FramesMatchSdlsOwnStretchingFrameAfterFrame) {
   }
 }
 
+TEST(SdlStretchedPictureTest, ACopyNotDrawnForAWhileGoesAndIsMadeAgainTheSame) {
+  TempAssets assets;
+  assets.Png("spr_grad", kSide, kSide, Pixel);
+  assets.Png("spr_dot", 4, 4, [](int, int) { return Rgba{9, 9, 9, 255}; });
+  auto backend = SdlBackend::Create({true, assets.path(), {"spr_grad", "spr_dot"}});
+  // Frames count as drawn when some picture is (the other one without the stretched picture).
+  const auto frame = [&](bool with_picture) {
+    backend->BeginFrame();
+    backend->Rect(0, 200, 600, 600, kWhite, 1);
+    backend->Sprite("spr_dot", 10, 10, 1, 1, 1);
+    if (with_picture) backend->Sprite("spr_grad", 300, 400, 1.7, 1.7, 0.8);
+    std::vector<Color> pixels;
+    for (int y = 200; y < 600; ++y)
+      for (int x = 0; x < 600; ++x) pixels.push_back(backend->PixelAt(x, y));
+    backend->EndFrame();
+    return pixels;
+  };
+  const std::vector<Color> first = frame(true);
+  EXPECT_EQ(backend->stretched_copies(), 1);
+  for (int f = 0; f < 30; ++f) frame(false);
+  EXPECT_EQ(backend->stretched_copies(), 1);  // a pause shorter than a beat keeps it
+  for (int f = 0; f < 40; ++f) frame(false);
+  EXPECT_EQ(backend->stretched_copies(), 0);
+  const std::vector<Color> again = frame(true);
+  EXPECT_EQ(backend->stretched_copies(), 1);
+  ASSERT_EQ(again.size(), first.size());
+  long differ = 0;
+  for (std::size_t i = 0; i < first.size(); ++i)
+    differ += first[i].r != again[i].r || first[i].g != again[i].g || first[i].b != again[i].b;
+  EXPECT_EQ(differ, 0);
+}
+
 }  // namespace
 }  // namespace vellaro::sdl

@@ -312,6 +312,11 @@ void Runtime::MakeScreen(int screen) {
     if (o->live() && o->sprite) (o->visible && o->alpha > 0 ? shown : hidden).push_back(*o->sprite);
   platform_.images.Needed(shown);
   if (!hidden.empty()) platform_.images.Upcoming(hidden, 1);
+  std::vector<std::string> likely;
+  if (static_cast<std::size_t>(screen) < screens_.leads_to.size())
+    for (const int next : screens_.leads_to[static_cast<std::size_t>(screen)])
+      if (std::string bg = background(next); !bg.empty()) likely.push_back(std::move(bg));
+  platform_.images.Likely(likely);
 }
 
 }  // namespace vellaro

@@ -18,6 +18,8 @@ namespace vellaro {
 struct ScreenTable {
   std::vector<std::string> names;
   std::vector<std::string> backgrounds;  // drawn first, from (0, 0); empty for none
+  // The screens each one may switch to (their backgrounds are named Likely when it is made).
+  std::vector<std::vector<int>> leads_to;
   std::function<void(Runtime&, int screen)> make;
   // Called when the app is restarted from its first screen, before that screen is made.
   std::function<void(Runtime&)> on_restart_app;

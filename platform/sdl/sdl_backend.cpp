@@ -281,6 +281,8 @@ void SdlBackend::Hide(bool hidden) {
 TextRunStats SdlBackend::text_run_stats() const { return impl_->runs->stats(); }
 long SdlBackend::pictures_released() const { return impl_->sprites->released(); }
 
+long SdlBackend::stretched_copies() const { return impl_->sprites->stretched_copies(); }
+
 void SdlBackend::Line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) {
   if (impl_->hidden) return;
   if (!impl_->damage) return impl_->LineNow(x1, y1, x2, y2, width, c, alpha);
@@ -352,6 +354,8 @@ void SdlBackend::Upcoming(const std::vector<std::string>& names, double scale) {
 void SdlBackend::UpcomingTexts(const std::vector<TextDraw>& run) { impl_->runs->Upcoming(run); }
 
 void SdlBackend::Needed(const std::vector<std::string>& names) { impl_->sprites->Need(names); }
+
+void SdlBackend::Likely(const std::vector<std::string>& names) { impl_->sprites->Likely(names); }
 
 void SdlBackend::KeepScreenAwake() {
   impl_->kept_awake = true;

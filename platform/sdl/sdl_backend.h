@@ -69,6 +69,7 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   void Upcoming(const std::vector<std::string>& names, double scale) override;
   void UpcomingTexts(const std::vector<TextDraw>& run) override;
   void Needed(const std::vector<std::string>& names) override;
+  void Likely(const std::vector<std::string>& names) override;
 
   // Display
   void KeepScreenAwake() override;
@@ -91,8 +92,10 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   void Hide(bool hidden);
   // How the text runs were drawn so far (for tests).
   TextRunStats text_run_stats() const;
-  // How many times a picture's texture went while its pixels stayed packed (see SpriteStore).
+  // How many times a background's texture went (see SpriteStore).
   long pictures_released() const;
+  // Stretched copies of pictures kept now (for tests).
+  long stretched_copies() const;
   // Output pixels redrawn so far (headless: only what changed is redrawn, see damage.h).
   long redrawn_pixels() const;
   // The current frame's pixels, 0xRRGGBB row by row (headless; for tests, same timing as

@@ -13,13 +13,11 @@
 #include "platform/sdl/pictures/browser_decoder.h"
 #include "platform/sdl/pictures/webp_file.h"
 #include "platform/sdl/pictures/packed_pixels.h"
+#include "platform/sdl/process_memory.h"
 #include "platform/sdl/render/modulated_blend.h"
 #include "platform/sdl/render/shapes.h"
 #include "platform/sdl/render/straight_blend.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sched.h>
 #include <sys/resource.h>
@@ -47,15 +45,25 @@ constexpr long kOnDemandKeepFrames = 90;
 // short run does not hold every picture decoded at once.
 constexpr std::size_t kBacklogBytes = 6 << 20;
 // Pictures drawn stretched to at least this many pixels are blended from their kept stretched
-// copy straight into the frame; smaller translucent ones (the rising hearts) keep theirs too but
-// are blended by SDL, as before they were kept.
+// copy straight into the frame with pixman; smaller translucent ones (the rising hearts) keep
+// theirs too and are blended with SDL's own arithmetic, as SDL blended them before they were kept.
 constexpr int kStretchedMinPixels = 128 * 128;
 // The stretched copies one picture keeps, in pixels: a pulsing picture's every size, a beat of
 // the exit dialog's links or the round's chosen card.
 constexpr long kStretchedPixelsPerPicture = 1 << 20;
+// A stretched copy goes once it has not been drawn (or kept on the frame) for this many drawn
+// frames: longer than a pulse's beat (the exit dialog's links come back to a size every 36), so
+// only the sizes of pictures no longer shown go (a past round's cards, a closed dialog's links).
+constexpr long kStretchedKeepFrames = 40;
+// A likely background's texture (a copy of 2.6 MB, 20 to 40 times a frame's memcpy on the
+// drawing thread) is made no sooner than this many frames after its screen was made: past its
+// first frames, which compose its texts, and past the arriving transition's ten.
+constexpr long kLikelyAfterFrames = 12;
 // Opaque pictures of at least this many pixels (the screens' backgrounds, 600×1080) are packed
 // when first decoded, and their textures go once they have not been drawn for this many frames
-// (a transition announces its screen's background ten frames before it is drawn).
+// (a transition announces its screen's background ten frames before it is drawn; a screen, when
+// made, names the backgrounds of the screens it leads to, kept ready while it lasts). The first
+// frames' background is not packed and comes back from its file.
 constexpr std::size_t kPackedMinPixels = 512 * 1024;
 constexpr long kPackedKeepFrames = 30;
 
@@ -136,12 +144,6 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
 #if VELLARO_PICTURE_THREADS
   // The loader checks every file first (a few milliseconds in all), then decodes ahead.
   if (background) {
-#if defined(__GLIBC__)
-    // Loader threads allocate the pixels the drawing thread frees. With an arena per thread, as
-    // glibc gives, what is freed stays with the thread that allocated it, and a whole session
-    // holds 4 to 5 MB more at its peak; one arena for all serves them at no cost we measured.
-    mallopt(M_ARENA_MAX, 1);
-#endif
     for (unsigned n = WorkerCount(); n > 0; --n) {
       try {
         workers_.emplace_back([this] { Worker(); });
@@ -187,7 +189,6 @@ void SpriteStore::Check(Picture& p) {
   p.w = header.w;
   p.h = header.h;
   p.sized = true;
-  if (p.on_demand) p.bytes = std::move(bytes);  // about 10 kB each: kept, decoded when drawn
 }
 
 void SpriteStore::Fail(Picture& p, std::string error) {
@@ -209,10 +210,18 @@ void SpriteStore::Worker() {
 #endif
   for (std::size_t k; !stop_ && (k = next_check_++) < pictures_.size();) Check(pictures_[k]);
   while (!stop_) {
-    const std::size_t k = next_++;
-    if (k >= order_.size()) return;
-    const std::size_t i = order_[k];
     std::unique_lock lock(mutex_);
+    // A background named likely or announced before the loaders came to it goes first.
+    std::size_t i = pictures_.size();
+    while (!soon_.empty() && i == pictures_.size()) {
+      if (pictures_[soon_.front()].state == State::pending) i = soon_.front();
+      soon_.erase(soon_.begin());
+    }
+    if (i == pictures_.size()) {
+      const std::size_t k = next_++;
+      if (k >= order_.size()) return;
+      i = order_[k];
+    }
     room_.wait(lock, [&] { return stop_ || !keep_pixels_ || backlog_ < kBacklogBytes; });
     if (stop_ || !keep_pixels_) return;
     if (pictures_[i].state == State::pending) Settle(i, lock);
@@ -242,7 +251,6 @@ void SpriteStore::Work(std::size_t i, double scale) {
   std::vector<std::uint8_t> file;
   PngPixels px;
   std::string why;
-  const std::vector<std::uint8_t>* bytes = &p.bytes;  // on-demand: kept since the check
   bool read = true;
   bool ok = false;
   bool pack = false;
@@ -251,11 +259,8 @@ void SpriteStore::Work(std::size_t i, double scale) {
     ok = UnpackPixels(p.packed, static_cast<std::size_t>(p.w) * p.h, &px.argb);
     if (!ok) why = "its packed pixels do not unpack";
   } else {
-    if (bytes->empty()) {
-      read = ReadFileBytes(p.path, &file, &why);
-      bytes = &file;
-    }
-    ok = read && DecodePng(*bytes, &px, &why);
+    read = ReadFileBytes(p.path, &file, &why);
+    ok = read && DecodePng(file, &px, &why);
     pack = ok && std::this_thread::get_id() != drawing_thread_ && Packable(i, px.opaque, px.argb.size());
   }
   // The copy Draw would stretch at `scale` for a picture centred on a whole pixel (its snapped
@@ -318,6 +323,11 @@ bool SpriteStore::Packable(std::size_t i, bool opaque, std::size_t pixels) const
          std::find(order_.begin(), first_end, i) == first_end;
 }
 
+bool SpriteStore::Background(std::size_t i) const {
+  const Picture& p = pictures_[i];
+  return !p.on_demand && p.opaque && static_cast<std::size_t>(p.w) * p.h >= kPackedMinPixels;
+}
+
 void SpriteStore::Join() {
   for (auto& t : workers_)
     if (t.joinable()) t.join();
@@ -334,20 +344,51 @@ void SpriteStore::Ahead(const std::vector<std::string>& names, double scale) {
     if (it == by_name_.end()) continue;
     Picture& p = pictures_[it->second];
     p.announced = true;  // drawn soon: not released meanwhile
-    if (p.state == State::working) p.wanted = true;
-    if ((!p.on_demand && p.packed.empty() && !browser_) || p.texture || p.state == State::failed) continue;
+    if (p.state == State::working || p.state == State::pending) p.wanted = true;  // as in Likely
+    if (p.state == State::pending && !p.on_demand) soon_.insert(soon_.begin(), it->second);
+    if (!Comes(p) && !browser_) continue;
+    if (p.texture || p.state == State::failed) continue;
     if (browser_) Await(it->second, frame_ + kAheadFrames);
-    if (std::none_of(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == it->second; })) {
-      // A packed one first: it unpacks in a millisecond or two, and a screen's background is
-      // drawn at its switch, before any other picture announced.
-      if (!p.packed.empty()) {
-        ahead_.emplace(ahead_.begin(), it->second, scale);
-      } else {
-        ahead_.emplace_back(it->second, scale);
-      }
-    }
+    // A packed one first: it unpacks in a millisecond or two, and a screen's background is
+    // drawn at its switch, before any other picture announced.
+    Queue(it->second, scale, !p.packed.empty());
   }
   StartAhead();
+}
+
+void SpriteStore::Likely(const std::vector<std::string>& names) {
+  std::unique_lock lock(mutex_);
+  for (Picture& p : pictures_) p.likely = false;
+  likely_since_ = frame_;
+  if (stop_ || !keep_pixels_ || browser_) return;
+  for (const auto& name : names) {
+    const auto it = by_name_.find(name);
+    if (it == by_name_.end()) continue;
+    Picture& p = pictures_[it->second];
+    p.likely = true;
+    // One the loaders have not decoded yet becomes a texture when they do, not only packed, and
+    // they decode it next.
+    if (p.state == State::working || p.state == State::pending) p.wanted = true;
+    if (p.state == State::pending && !p.on_demand) soon_.push_back(it->second);
+    // After what is announced: those are drawn first.
+    if (Comes(p) && !p.texture && p.state != State::failed) Queue(it->second, 1, false);
+  }
+  StartAhead();
+}
+
+bool SpriteStore::Comes(const Picture& p) const {
+  // Pictures decoded only when drawn, packed ones, and those whose texture went (checked again):
+  // the loaders decode each of the others once, and its texture stays.
+  return p.on_demand || !p.packed.empty() || p.state == State::checked;
+}
+
+void SpriteStore::Queue(std::size_t i, double scale, bool first) {
+  if (std::any_of(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == i; })) return;
+  if (first) {
+    ahead_.emplace(ahead_.begin(), i, scale);
+  } else {
+    ahead_.emplace_back(i, scale);
+  }
 }
 
 void SpriteStore::StartAhead() {
@@ -496,15 +537,25 @@ bool SpriteStore::MakeTexture(Picture& p) {
 
 void SpriteStore::MakeTextures(std::size_t budget) {
   std::size_t spent = 0, made = 0;
+  std::vector<std::size_t> later;
   while (made < to_upload_.size()) {
     Picture& p = pictures_[to_upload_[made]];
     const std::size_t size = static_cast<std::size_t>(p.w) * p.h * 4;
     if (spent > 0 && size > budget - spent) break;
+    if (budget != SIZE_MAX && Later(p)) {
+      later.push_back(to_upload_[made++]);
+      continue;
+    }
     if (!p.texture && p.state == State::decoded) MakeTexture(p);
     spent += size;
     ++made;
   }
   to_upload_.erase(to_upload_.begin(), to_upload_.begin() + static_cast<std::ptrdiff_t>(made));
+  to_upload_.insert(to_upload_.begin(), later.begin(), later.end());
+}
+
+bool SpriteStore::Later(const Picture& p) const {
+  return p.likely && !p.announced && frame_ - likely_since_ < kLikelyAfterFrames;
 }
 
 void SpriteStore::DecodeSlice() {
@@ -542,18 +593,27 @@ void SpriteStore::NextFrame() {
   }
   // Textures of pictures decoded ahead, within the frame's upload share; kept as if just drawn.
   std::size_t spent = 0;
-  while (!ahead_done_.empty() && spent < kUploadBytesPerFrame) {
-    Picture& p = pictures_[ahead_done_.front()];
+  for (auto it = ahead_done_.begin(); it != ahead_done_.end() && spent < kUploadBytesPerFrame;) {
+    Picture& p = pictures_[*it];
+    if (Later(p)) {
+      ++it;
+      continue;
+    }
     if (!p.texture && p.state == State::decoded && MakeTexture(p)) {
-      if (p.on_demand) on_demand_textures_.insert(ahead_done_.front());
+      if (p.on_demand) on_demand_textures_.insert(*it);
       p.last_drawn = frame_;
       spent += static_cast<std::size_t>(p.w) * p.h * 4;
     }
     if (p.texture) AdoptStretched(p);
     p.stretched_ahead.clear();
-    ahead_done_.erase(ahead_done_.begin());
+    it = ahead_done_.erase(it);
   }
-  ReleasePacked();
+  // Freed memory goes back to the system when a background's texture went (about 30 frames after
+  // its screen was left): a trim costs 0.1 to 0.3 ms and what it hands back faults in again when
+  // used, so not when stretched copies go (a past round's, whose memory the next round's copies
+  // of the same sizes take again).
+  if (ReleaseBackgrounds()) ReturnFreedMemory();
+  DropStaleStretched();
   for (auto it = on_demand_textures_.begin(); it != on_demand_textures_.end();) {
     Picture& p = pictures_[*it];
     if (frame_ - p.last_drawn > kOnDemandKeepFrames) {
@@ -567,16 +627,22 @@ void SpriteStore::NextFrame() {
   }
 }
 
-void SpriteStore::ReleasePacked() {
+bool SpriteStore::ReleaseBackgrounds() {
   // mutex_ held. Not while the loader may still hand the picture over (decoded, no texture yet).
-  for (Picture& p : pictures_) {
-    if (!p.texture || p.packed.empty() || p.announced || drawn_frames_ - p.last_shown <= kPackedKeepFrames) continue;
+  const long before = released_;
+  for (std::size_t i = 0; i < pictures_.size(); ++i) {
+    Picture& p = pictures_[i];
+    if (!p.texture || p.announced || p.likely || drawn_frames_ - p.last_shown <= kPackedKeepFrames) continue;
+    // Packed, or the first frames' background (not packed, so as not to share the first frames'
+    // core: it comes back from its file, the run seldom shows it again).
+    if (p.packed.empty() && (sliced_ || !Background(i))) continue;
     SDL_DestroyTexture(p.texture);
     p.texture = nullptr;
     DropStretched(p);
     p.state = State::checked;
     ++released_;
   }
+  return released_ != before;
 }
 
 SDL_Texture* SpriteStore::Ready(std::size_t i) {
@@ -584,7 +650,7 @@ SDL_Texture* SpriteStore::Ready(std::size_t i) {
   if (p.texture || !renderer_) return p.texture;
   std::unique_lock lock(mutex_);
   // Its texture went: decoded or unpacked again.
-  if (p.state == State::checked && (p.on_demand || !p.packed.empty())) p.state = State::pending;
+  if (p.state == State::checked && keep_pixels_) p.state = State::pending;
   Settle(i, lock);
   if (p.state == State::decoded && MakeTexture(p) && p.on_demand) on_demand_textures_.insert(i);
   if (browser_ && !p.texture && p.state != State::failed) MissedInBrowser(i);
@@ -631,9 +697,9 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
   int tw = p.w, th = p.h;
-  // A small translucent copy (a rising heart) is kept too but still blended by SDL, as its
-  // stretched surface would be: SDL's stretch, and the fresh surface it makes, cost more than
-  // its blend.
+  // A small translucent copy (a rising heart) is kept too, and blended with SDL's own arithmetic
+  // for its stretched surface: SDL's stretch, and the fresh surface it makes, cost more than
+  // the blend.
   const bool small = dw * dh < kStretchedMinPixels;
   // Only wholly inside the frame: SDL clips a stretched copy's source with its own rounding.
   if (direct_ && pixels_per_unit == 1 && !flip && (dw != p.w || dh != p.h) && (!small || !p.opaque) &&
@@ -678,7 +744,7 @@ void SpriteStore::AdoptStretched(Picture& p) {
       continue;
     }
     SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    p.stretched.push_back({t, c.w, c.h, frame_, true});
+    p.stretched.push_back({t, c.w, c.h, drawn_frames_, true});
   }
   p.stretched_ahead.clear();
 }
@@ -688,10 +754,26 @@ void SpriteStore::DropStretched(Picture& p) {
   p.stretched.clear();
 }
 
+long SpriteStore::stretched_copies() const {
+  long n = 0;
+  for (const Picture& p : pictures_) n += static_cast<long>(p.stretched.size());
+  return n;
+}
+
+void SpriteStore::DropStaleStretched() {
+  for (Picture& p : pictures_)
+    std::erase_if(p.stretched, [&](const Picture::StretchedCopy& c) {
+      // One stretched ahead waits for its first drawing while its picture is announced.
+      const bool stale = drawn_frames_ - c.used > kStretchedKeepFrames && !(c.ahead && p.announced);
+      if (stale) SDL_DestroyTexture(c.texture);
+      return stale;
+    });
+}
+
 SDL_Texture* SpriteStore::Stretched(Picture& p, int w, int h) {
   for (Picture::StretchedCopy& c : p.stretched)
     if (c.w == w && c.h == h) {
-      c.used = frame_;
+      c.used = drawn_frames_;
       SDL_Texture* t = c.texture;
       if (c.ahead) {
         // The size it is drawn at is known now: the other sizes stretched ahead go.
@@ -734,7 +816,7 @@ SDL_Texture* SpriteStore::Stretched(Picture& p, int w, int h) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  p.stretched.push_back({t, w, h, frame_});
+  p.stretched.push_back({t, w, h, drawn_frames_});
   return t;
 }
 
@@ -783,13 +865,20 @@ bool SpriteStore::Box(const std::string& name, double x, double y, double xscale
   return true;
 }
 
-void SpriteStore::Keep(const std::string& name) {
+void SpriteStore::Keep(const std::string& name, double x, double y, double xscale, double yscale) {
   if (const auto it = by_name_.find(name); it != by_name_.end()) {
     Picture& p = pictures_[it->second];
     p.last_drawn = frame_;
     p.last_shown = drawn_frames_;
     p.announced = false;
     drew_ = true;
+    // Its copy at the size it rests at still serves (a redraw around it uses it again).
+    if (p.stretched.empty()) return;
+    const double w = p.w * std::abs(xscale), h = p.h * std::abs(yscale);
+    const auto dw = static_cast<int>(SnapToPixel(x + w / 2, 1) - SnapToPixel(x - w / 2, 1));
+    const auto dh = static_cast<int>(SnapToPixel(y + h / 2, 1) - SnapToPixel(y - h / 2, 1));
+    for (Picture::StretchedCopy& c : p.stretched)
+      if (c.w == dw && c.h == dh && !c.ahead) c.used = drawn_frames_;
   }
 }
 

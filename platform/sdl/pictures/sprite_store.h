@@ -2,10 +2,12 @@
 // The pictures: every PNG under the assets folder, by file name without extension. They can be
 // decoded on worker threads while the first frames play: a picture drawn (or measured) before
 // its turn is decoded at once on the drawing thread. Decoded pixels live only until their
-// texture exists. On-demand pictures are checked like the others, then kept as file bytes only
-// and decoded when drawn; their textures go again once they have not been drawn for a while.
-// The screens' backgrounds (large opaque pictures) are kept packed and their textures go the
-// same way; they come back from the packed form, ahead when announced (see kPackedMinPixels).
+// texture exists. On-demand pictures are checked like the others, then read again and decoded
+// when drawn; their textures go again once they have not been drawn for a while. The screens'
+// backgrounds (large opaque pictures) are kept packed and their textures go the same way; they
+// come back from the packed form, ahead when announced or likely (see kPackedMinPixels).
+// Stretched copies kept for the headless frame go when not drawn lately, and the memory freed
+// is handed back to the system now and then.
 // On the page the browser decodes every picture instead, off the page's thread
 // (sprite_store_browser.cpp), and a frame waits for the pictures it is known to draw.
 #include <SDL.h>
@@ -64,6 +66,11 @@ class SpriteStore {
   // Pictures the next frame draws: on the page, that frame waits for them (HoldFrame); elsewhere
   // they are decoded when drawn, as always.
   void Need(const std::vector<std::string>& names);
+  // Pictures perhaps drawn after the next switch (the backgrounds of the screens the current one
+  // leads to): those whose texture went come back on the ahead loader after what is announced,
+  // one the loaders have not come to becomes a texture when they do, and none is released while
+  // it stays in the list. Each list replaces the last.
+  void Likely(const std::vector<std::string>& names);
   // How many frames ahead the app announces what it will draw: a transition's darkening.
   static constexpr long kAheadFrames = 10;
 
@@ -90,10 +97,13 @@ class SpriteStore {
   // draws nothing. *whole: the copy is stretched or mirrored (see DrawOp::whole).
   bool Box(const std::string& name, double x, double y, double xscale, double yscale, double alpha, SDL_Rect* box,
            bool* whole);
-  // How many times ReleasePacked dropped a texture (for tests).
+  // How many times a background's texture was released (for tests).
   long released() const { return released_; }
-  // Counts `name` as drawn this frame though it was not redrawn (its pixels are still shown).
-  void Keep(const std::string& name);
+  // How many stretched copies are kept now (for tests).
+  long stretched_copies() const;
+  // Counts `name`, listed with these arguments, as drawn this frame though it was not redrawn
+  // (its pixels are still shown), at one pixel per unit.
+  void Keep(const std::string& name, double x, double y, double xscale, double yscale);
   // Whether Draw with these arguments (at one pixel per unit) would cover `area` with opaque
   // pixels: a fully opaque picture, at full opacity, that can be drawn.
   bool CoversOpaquely(const std::string& name, double x, double y, double xscale, double yscale, double alpha,
@@ -110,7 +120,6 @@ class SpriteStore {
     bool sized = false;  // w and h known (from the check or the decoding)
     bool opaque = false;
     std::vector<std::uint32_t> argb;    // decoded, until its texture exists
-    std::vector<std::uint8_t> bytes;    // on-demand: the checked file, decoded again when drawn
     std::vector<std::uint8_t> packed;   // a large opaque one's pixels packed (see packed_pixels.h)
     bool wanted = false;  // drawn soon (waited for, or announced while decoding): not only packed
     std::string error;
@@ -118,12 +127,13 @@ class SpriteStore {
     SDL_Texture* texture = nullptr;
     long last_drawn = 0;
     bool announced = false;  // named by Ahead and not drawn since: its texture is kept
+    bool likely = false;     // in the last list Likely was given: its texture is kept
     long last_shown = 0;     // drawn_frames_ when it was last drawn
     // Headless only: the picture stretched to the sizes it was last drawn at (see Stretched).
     struct StretchedCopy {
       SDL_Texture* texture = nullptr;
       int w = 0, h = 0;
-      long used = 0;  // the frame it was last drawn in
+      long used = 0;  // drawn_frames_ when it was last drawn or kept
       bool ahead = false;  // stretched ahead and not drawn yet
     };
     std::vector<StretchedCopy> stretched;
@@ -152,18 +162,27 @@ class SpriteStore {
   // Picture i with a texture, or null (broken, or unknown renderer).
   SDL_Texture* Ready(std::size_t i);
   // Makes textures of decoded pictures in the order they came, up to `budget` bytes of pixels
-  // (at least one picture); mutex_ held.
+  // (at least one picture); mutex_ held. Likely ones wait (Later) unless the budget is unbounded.
   void MakeTextures(std::size_t budget);
+  // Whether p's texture waits: likely only, and its screen is in its first frames.
+  bool Later(const Picture& p) const;
   void Join();
   // The ahead loader: decodes what Ahead asked for until none is left.
   void AheadWorker();
   // Starts the ahead loader if it has work and is not at it (mutex_ held).
   void StartAhead();
+  // Whether p comes back through the ahead loader when drawn soon (mutex_ held).
+  bool Comes(const Picture& p) const;
+  // Puts picture i on the ahead loader's list, at its front with `first`, unless it is there.
+  void Queue(std::size_t i, double scale, bool first);
   // The packer: packs what to_pack_ holds until none is left; StartPacker as StartAhead.
   void Packer();
   void StartPacker();
   // Whether picture i, so opaque and with so many pixels, is kept packed when not drawn.
   bool Packable(std::size_t i, bool opaque, std::size_t pixels) const;
+  // Whether picture i is a screen's background (large, opaque, not on demand): its texture goes
+  // when not drawn lately.
+  bool Background(std::size_t i) const;
   std::optional<std::string> FirstFault();  // mutex_ held
   // The page's decoding by the browser (sprite_store_browser.cpp); mutex_ held in each.
   void OpenInBrowser();                // the first frame's pictures awaited and handed over
@@ -178,6 +197,7 @@ class SpriteStore {
   std::vector<Picture> pictures_;  // in file order
   std::unordered_map<std::string, std::size_t> by_name_;
   std::vector<std::size_t> order_;      // the loader's order: first, kept, on-demand pictures
+  std::vector<std::size_t> soon_;       // taken by the loaders before order_'s next (mutex_)
   std::atomic<std::size_t> next_{0};    // the loader's next entry in order_
   std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;
@@ -207,9 +227,12 @@ class SpriteStore {
   // then blends that; this keeps the stretched surface, so the frame is the same to the bit.
   SDL_Texture* Stretched(Picture& p, int w, int h);
   static void DropStretched(Picture& p);
-  // Drops the textures of packed pictures not drawn lately (drawing thread, mutex_ held): they
-  // come back from their packed form when drawn or announced (Ahead).
-  void ReleasePacked();
+  // Drops stretched copies not drawn lately (see kStretchedKeepFrames).
+  void DropStaleStretched();
+  // Drops the textures of backgrounds not drawn lately (drawing thread, mutex_ held): they come
+  // back from their packed form (or their file) when drawn, announced (Ahead) or likely. Whether
+  // any went.
+  bool ReleaseBackgrounds();
   // Makes textures of the copies the loader stretched ahead for p (drawing thread, mutex_ held).
   void AdoptStretched(Picture& p);
   // Copies an opaque w×h picture texture into direct_ with its top left at (x, y); below full
@@ -228,6 +251,7 @@ class SpriteStore {
   long drawn_frames_ = 0;
   bool drew_ = false;
   long released_ = 0;
+  long likely_since_ = 0;  // frame_ at the last Likely
   std::unordered_set<std::size_t> on_demand_textures_;
 };
 

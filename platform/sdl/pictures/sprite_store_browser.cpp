@@ -41,18 +41,14 @@ void SpriteStore::StartInBrowser(std::size_t i) {
   Picture& p = pictures_[i];
   std::vector<std::uint8_t> file;
   std::string why;
-  const std::vector<std::uint8_t>* bytes = &p.bytes;  // on-demand: kept since the check
-  if (bytes->empty()) {
-    if (!ReadFileBytes(p.path, &file, &why)) {
-      p.error = "cannot read picture " + why.substr(12);
-      p.state = State::failed;
-      faulty_ = true;
-      return;
-    }
-    bytes = &file;
+  if (!ReadFileBytes(p.path, &file, &why)) {
+    p.error = "cannot read picture " + why.substr(12);
+    p.state = State::failed;
+    faulty_ = true;
+    return;
   }
   p.state = State::working;
-  browser_pictures::Start(static_cast<int>(i), *bytes);
+  browser_pictures::Start(static_cast<int>(i), file);
   ++in_browser_;
 }
 
@@ -122,8 +118,12 @@ void SpriteStore::BrowserSlice() {
 }
 
 void SpriteStore::Need(const std::vector<std::string>& names) {
-  if (!browser_) return;
   std::lock_guard lock(mutex_);
+  // Drawn next frame: not released before it (a switch with no transition names its
+  // background here first).
+  for (const auto& name : names)
+    if (const auto it = by_name_.find(name); it != by_name_.end()) pictures_[it->second].announced = true;
+  if (!browser_) return;
   std::vector<std::size_t> first;
   for (const auto& name : names)
     if (const auto it = by_name_.find(name); it != by_name_.end()) {

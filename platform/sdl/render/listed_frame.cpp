@@ -113,7 +113,7 @@ void SdlBackend::Impl::DrawListed() {
     const double* v = op.v;
     switch (op.kind) {
       case DrawOp::Kind::sprite:
-        sprites->Keep(op.name);
+        sprites->Keep(op.name, v[0], v[1], v[2], v[3]);
         op.visible = sprites->Box(op.name, v[0], v[1], v[2], v[3], v[4], &op.box, &op.whole);
         break;
       case DrawOp::Kind::line:
