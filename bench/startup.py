@@ -61,13 +61,18 @@ def stage_rows(stamps):
     return [(k, v - (order[i - 1][1] if i else 0.0)) for i, (k, v) in enumerate(order)]
 
 
-STAGE_NAMES = {  # what each stamp of the app ends
-    "create": "process start, libraries, command line, content files, trace and log",
-    "pictures": "pictures listed, loader threads started",
-    "fonts": "the fonts (checked; before the fonts waited for the first text, also opened), the sound checked",
+STAGE_NAMES = {  # what each stamp of the app ends (a stamp of another thread says so)
+    "main": "process start, shared libraries and their relocation, static set-up (to main)",
+    "options": "the command line",
+    "inputs": "the outside files (script, ads settings)",
+    "content": "the content files (a thread of its own, below the drawing thread; joined after frame 1)",
+    "create": "the storage, the backend begun",
+    "pictures": "pictures listed, loader threads started (the splash's picture decoded from here)",
+    "fonts": "the fonts checked (a thread of its own, beside the renderer)",
+    "sounds": "the sound checked and decoded (a thread of its own, below the drawing thread; joined at frame 2)",
     "renderer": "offscreen target or window, and the renderer",
     "splash": "pictures handed to the renderer (headless: waiting for the splash's picture)",
-    "created": "text runs and the rest of the backend (before the player waited for frame 1: the sound player)",
+    "created": "text runs and the rest of the backend",
     "begin": "app start (the splash's objects)",
     "drawn": "frame 1 drawn",
     "first_frame": "frame 1 presented",

@@ -160,6 +160,10 @@ bool FrameLoop::Step(long frame) {
   return true;
 }
 
+void FrameLoop::Abandon() {
+  if (!p_.trace().Flush()) OutputError(p_.trace().failure());
+}
+
 int FrameLoop::Finish() {
   // An answer kept only in memory: one more try as the app ends, and what it loses is said.
   for (const std::string& lost : p_.storage().GiveUpUnwritten())

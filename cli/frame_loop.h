@@ -23,6 +23,9 @@ class FrameLoop {
   // The run's exit code, once Step has returned false: flushes the trace and reports failed
   // outputs on the way.
   int Finish();
+  // Ends a run stopped by a fault of its own reading (content read after the first frame): the
+  // trace written as far as it was played.
+  void Abandon();
   // Times every frame into `times` (--frame-times).
   void TimeFrames(std::unique_ptr<FrameTimes> times) { times_ = std::move(times); }
 

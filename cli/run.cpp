@@ -1,8 +1,15 @@
 #include "cli/run.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#ifndef __EMSCRIPTEN__
+#include <exception>
+#include <thread>
+#endif
 
 #include "app/app.h"
 #include "app/screen_table.h"
@@ -16,7 +23,9 @@
 #include "data/content_error.h"
 #include "data/languages.h"
 #include "data/page_texts.h"
+#include "platform/sdl/below_drawing.h"
 #include "platform/sdl/process_memory.h"
+#include "platform/sdl/startup_clock.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/sdl/web/web_browser.h"
 #endif
@@ -104,6 +113,7 @@ int Stopped(const RunStop& stop) {
 // before decoding), so that is a few tens of milliseconds at most.
 void ReadInputs(Session& s) {
   s.inputs = std::make_unique<RunInputs>(ReadRunInputs(s.options, s.assets));
+  sdl::StartupStamp("inputs");
 }
 
 // The content in steps of a file or a few (on the page, each well under 100 ms at 4x CPU).
@@ -115,7 +125,10 @@ void ReadContent(Session& s) {
   } catch (const ContentError& e) {
     throw RunStop{3, e.what()};
   }
-  if (kTo == AppData::kParts) s.page = LoadPageTexts(s.assets);
+  if (kTo == AppData::kParts) {
+    s.page = LoadPageTexts(s.assets);
+    sdl::StartupStamp("content");
+  }
 }
 
 void OpenPlatform(Session& s) {
@@ -125,8 +138,9 @@ void OpenPlatform(Session& s) {
   if (!sdl::web::SimulatedAdsAsked()) ads = sim::NoInventory();
 #endif
   s.platform = std::make_unique<RunPlatform>(s.options, s.assets, ads);
+  // The page's texts may still be being read: the notice reads them when a copy is made.
   s.platform->phone().SetCopiedNotice(
-      [texts = s.page.get()](const std::string& code) { return texts->text("copied", language_for(code)); });
+      [&s](const std::string& code) { return s.page->text("copied", language_for(code)); });
 }
 
 void StartApp(Session& s) {
@@ -138,8 +152,12 @@ void StartApp(Session& s) {
 }
 
 using Step = void (*)(Session&);
+#ifdef __EMSCRIPTEN__
+// The page's steps, each in a task of its own (the desktop's run reads the content on a thread
+// instead: see Run).
 constexpr Step kSteps[] = {ReadInputs,        ReadContent<0, 1>, ReadContent<1, 7>, ReadContent<7, 8>,
                            ReadContent<8, 9>, ReadContent<9, AppData::kParts>, OpenPlatform};
+#endif
 
 // 0 to go on, else the run's exit code.
 int RunStep(Step step, Session& s) {
@@ -187,12 +205,83 @@ int Run(const Options& o) {
   StartFrom(0, s.release());
   return 0;
 #else
-  for (Step step : kSteps)
-    if (const int code = RunStep(step, *s)) return code;
+  if (const int code = RunStep(ReadInputs, *s)) return code;
+  // The content is read on a thread of its own below the drawing thread, beside the platform's
+  // opening and the first frame, which reads none of it (the splash draws pictures only): it is
+  // there from the second frame on. On one core it is read after the first frame instead, on
+  // this thread. Either way bad content ends the run with exit 3 and its message once the first
+  // frame is played.
+  s->data = std::make_unique<AppData>();
+  bool content_read = false;
+  std::optional<RunStop> content_stop;
+  std::exception_ptr content_failure;
+  auto read_content = [&s, &content_read, &content_stop, &content_failure] {
+    try {
+      ReadContent<0, AppData::kParts>(*s);
+    } catch (const RunStop& stop) {
+      content_stop = stop;
+    } catch (...) {
+      content_failure = std::current_exception();
+    }
+    content_read = true;
+  };
+  std::thread content;
+  if (sdl::UsableCores() > 1)
+    content = std::thread([&read_content] {
+      sdl::RunBelowDrawing();
+      read_content();
+    });
+  // The content read and its fault, if any: exit 3 once the thread is joined.
+  auto content_code = [&]() -> int {
+    if (content.joinable()) {
+      content.join();
+    } else if (!content_read) {
+      read_content();
+    }
+    if (content_failure) std::rethrow_exception(content_failure);
+    return content_stop ? Stopped(*content_stop) : 0;
+  };
+  try {
+    OpenPlatform(*s);
+  } catch (const RunStop& stop) {
+    // A fault in the content is named before one of the platform's, as when it was read first.
+    if (const int code = content_code()) return code;
+    return Stopped(stop);
+  } catch (...) {
+    if (content.joinable()) content.join();
+    throw;
+  }
   StartApp(*s);
   long frame = 1;
-  while (s->loop->Step(frame)) ++frame;
-  return s->loop->Finish();
+  for (bool more = true; more; ++frame) {
+    more = s->loop->Step(frame);
+    if (frame == 1) {
+      if (const int code = content_code()) {
+        s->loop->Abandon();
+        return code;
+      }
+    }
+  }
+  const int code = s->loop->Finish();
+#ifndef VELLARO_FULL_TEARDOWN
+  // Every output is written by now (the trace flushed, the frame times closed, each stored
+  // answer written or named as lost): what the run built is left for the process's end to take
+  // back at once (see EndProcess) rather than taken apart piece by piece, loaders finishing a
+  // picture no one draws, the audio device closed, every texture freed.
+  s.release();
+#endif
+  return code;
+#endif
+}
+
+void EndProcess(int code) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+#ifdef VELLARO_FULL_TEARDOWN
+  std::exit(code);
+#else
+  std::_Exit(code);
 #endif
 }
 

@@ -9,6 +9,12 @@ namespace vellaro::cli {
 // settings, 3 missing or unreadable asset, 4 an output lost, 128 + N stopped by signal N.
 int Run(const Options& options);
 
+// Ends the process with `code` once Run has returned: standard output and error flushed, and
+// nothing else run (no static destructors, no libraries' clean-ups) while the run's loaders may
+// still be finishing a picture. The sanitizers' build, whose Run tears everything down so that
+// the leak check sees it freed, ends through exit() as usual.
+[[noreturn]] void EndProcess(int code);
+
 // The app's backend: its pictures, which are loaded first and which on demand, and by when
 // all are checked.
 sdl::BackendOptions AppBackendOptions(bool headless, const std::string& assets);

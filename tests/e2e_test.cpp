@@ -478,6 +478,28 @@ TEST_F(E2E, BrokenAssetsGiveCodeThreeAndOneLineNamingThem) {
   }
 }
 
+// The content is read beside the first frame, which draws none of it: a fault in it ends the
+// run once that frame is played, a one-frame run too, and before the second frame.
+TEST_F(E2E, BadContentEndsTheRunAfterTheFirstFrame) {
+  const fs::path assets = dir / "assets";
+  fs::copy(fs::path(VELLARO_TEST_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+  std::ofstream(assets / "content/rounds.toml", std::ios::app) << "11 = [[41, 1], [42, 2], [43, 3], [44, 4]]\n";
+  const std::string script = Write("s.txt", "1 state\n2 state\n");
+  for (const char* frames : {"1", "5"}) {
+    SCOPED_TRACE(frames);
+    const std::string trace = (dir / "t.jsonl").string();
+    auto r = Run(std::string("--frames ") + frames + " --trace " + trace + " --script " + script + " --assets " +
+                 assets.string());
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_NE(r.err.find("rounds.toml:51: test4 has no round 11"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    std::vector<long> states;
+    for (const auto& l : Trace(trace))
+      if (l.contains("state")) states.push_back(l["frame"]);
+    EXPECT_EQ(states, std::vector<long>{1});
+  }
+}
+
 TEST_F(E2E, WindowWithoutADisplayExitsOneWithTheHint) {
   const std::string base = std::string(VELLARO_TEST_BINARY) + " --frames 3 --storage " +
                            (dir / "store").string() + " 2>" + (dir / "err.txt").string();

@@ -9,6 +9,7 @@
 
 #include "platform/sdl/pictures/asset_index.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sound/sound_player.h"
 #include "sdl_test_assets.h"
 
 namespace vellaro::sdl {
@@ -24,6 +25,13 @@ std::string AssetErrorOf(const BackendOptions& options) {
     return e.what();
   }
   return "";
+}
+
+// The sounds are checked below the drawing thread from the start: a broken one is named by
+// PictureFault once the player is made or the run ends.
+std::string SoundFaultOf(const BackendOptions& options) {
+  auto b = SdlBackend::Create(options);
+  return b->PictureFault(true).value_or("");
 }
 
 TEST(SdlAssetsTest, MissingRequiredPictureIsNamed) {
@@ -100,7 +108,7 @@ TEST(SdlAssetsTest, SoundFarLongerThanTheSplashIsRefusedByItsLength) {
     GTEST_SKIP() << "no sox to make a long sound";
   BackendOptions o{true, assets.path(), {}};
   o.required_sounds = {"snd_intro"};
-  const std::string msg = AssetErrorOf(o);
+  const std::string msg = SoundFaultOf(o);
   EXPECT_NE(msg.find(path), std::string::npos) << msg;
   EXPECT_NE(msg.find("lasts 25.0 s"), std::string::npos) << msg;
 }
@@ -181,7 +189,7 @@ TEST(SdlAssetsTest, RequiredSoundMustDecode) {
     if (c.content) assets.WriteFile("snd_intro.ogg", *c.content);
     BackendOptions o{true, assets.path(), {}};
     o.required_sounds = {"snd_intro"};
-    const std::string msg = AssetErrorOf(o);
+    const std::string msg = SoundFaultOf(o);
     EXPECT_NE(msg.find(assets / (c.content ? "snd_intro.ogg" : "sound/snd_intro.ogg")), std::string::npos) << msg;
     EXPECT_NE(msg.find(c.fragment), std::string::npos) << msg;
   }
@@ -189,7 +197,14 @@ TEST(SdlAssetsTest, RequiredSoundMustDecode) {
   assets.WriteFile("snd_intro.ogg", bytes);
   BackendOptions o{true, assets.path(), {}};
   o.required_sounds = {"snd_intro"};
-  EXPECT_EQ(AssetErrorOf(o), "");
+  EXPECT_EQ(SoundFaultOf(o), "");
+  // The check's decoding is what the player plays: the whole sound (the splash's, 1.6 s).
+  const DecodedSounds decoded = CheckSounds(assets.path(), {"snd_intro"});
+  ASSERT_EQ(decoded.count("snd_intro"), 1u);
+  const DecodedSound& s = decoded.at("snd_intro");
+  ASSERT_GT(s.channels, 0);
+  ASSERT_GT(s.rate, 0);
+  EXPECT_NEAR(static_cast<double>(s.pcm.size()) / s.channels / s.rate, 1.6, 0.05);
 }
 
 TEST(SdlAssetsTest, MissingAssetsFolderIsNamed) {

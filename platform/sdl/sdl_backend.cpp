@@ -1,13 +1,17 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/sdl/sdl_backend_impl.h"
+#include "platform/sdl/asset_error.h"
+#include "platform/sdl/below_drawing.h"
+#include "platform/sdl/startup_clock.h"
 #include "platform/sdl/render/colour_blend.h"
 #include "platform/sdl/render/straight_blend.h"
 #include "platform/sdl/render/shapes.h"
@@ -47,6 +51,7 @@ SdlBackend::Impl::~Impl() {
 #ifdef __EMSCRIPTEN__
   web::HoldFramesWhile(nullptr);
 #endif
+  if (sound_check.joinable()) sound_check.join();
   sound.reset();
   runs.reset();
   text.reset();  // atlases and pictures are textures of the renderer: they go first
@@ -55,12 +60,6 @@ SdlBackend::Impl::~Impl() {
   if (window) SDL_DestroyWindow(window);
   if (target) SDL_FreeSurface(target);
   if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-void SdlBackend::Impl::Stamp(const char* what) {
-  if (!clock_wanted) return;
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  stamps.emplace_back(what, std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
 void SdlBackend::Impl::UpdateScale() {
@@ -78,8 +77,7 @@ void SdlBackend::Impl::UpdateScale() {
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   auto impl = std::make_unique<Impl>();
   impl->options = options;
-  impl->clock_wanted = std::getenv("VELLARO_STARTUP_CLOCK") != nullptr;
-  impl->Stamp("create");
+  StartupStamp("create");
   // Without this, SDL 2.26 presents even a software renderer through an OpenGL context (Mesa),
   // which doubles the frame time.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -101,14 +99,45 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   impl->sprites = std::make_unique<SpriteStore>();
   impl->sprites->Open(options.assets_dir, options.required_sprites, options.on_demand_sprites,
                       options.first_sprites, options.picture_check_frames > 0);
-  impl->Stamp("pictures");
+  StartupStamp("pictures");
 #ifdef __EMSCRIPTEN__
   // The browser decodes the pictures: a frame waits for those it is known to draw.
   web::HoldFramesWhile([sprites = impl->sprites.get()] { return sprites->HoldFrame(); });
 #endif
-  impl->text = std::make_unique<TextRenderer>(options.assets_dir);
-  CheckSounds(options.assets_dir, options.required_sounds);
-  impl->Stamp("fonts");
+  // The fonts' check runs beside the renderer's making and the loader's decoding of the first
+  // pictures; the first frame waits for it.
+  auto check = [impl = impl.get()] {
+    impl->text = std::make_unique<TextRenderer>(impl->options.assets_dir);
+    StartupStamp("fonts");
+  };
+#ifdef __EMSCRIPTEN__
+  check();
+  impl->decoded_sounds = CheckSounds(options.assets_dir, options.required_sounds);
+  impl->sounds_checked = true;
+#else
+  // The sounds are first played frames after the first: their check and decoding go below the
+  // drawing thread (on one core, they wait for the player's making instead), a broken one named
+  // by PictureFault once the player is made (frame 2) or the run ends.
+  if (UsableCores() > 1)
+    impl->sound_check = std::thread([impl = impl.get()] {
+      RunBelowDrawing();
+      impl->CheckSoundsNow();
+    });
+  std::exception_ptr check_failure;
+  std::thread checker([&] {
+    try {
+      check();
+    } catch (...) {
+      check_failure = std::current_exception();
+    }
+  });
+  struct Joined {  // the checker goes before anything it touches, however Create ends
+    std::thread& t;
+    ~Joined() {
+      if (t.joinable()) t.join();
+    }
+  } joined{checker};
+#endif
 
   if (options.headless) {
     if (options.height <= 0 || options.height > 16384) {
@@ -141,13 +170,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
     if (!impl->renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
     SDL_RenderSetLogicalSize(impl->renderer, kWidth, kHeight);
   }
-  impl->Stamp("renderer");
+  StartupStamp("renderer");
+#ifndef __EMSCRIPTEN__
+  checker.join();
+  if (check_failure) std::rethrow_exception(check_failure);
+#endif
   impl->sprites->SetRenderer(impl->renderer, impl->target);
   // Headless frames follow one another at once and would overtake the loader on the first
   // pictures (frame 2 would wait for them); a window's first frames are paced, so there the
   // loader is done long before they are drawn and waiting here would only delay the window.
   if (options.headless) impl->sprites->Prepare(options.first_sprites);
-  impl->Stamp("splash");
+  StartupStamp("splash");
   impl->text->SetRenderer(impl->renderer);
   impl->text->SetFrame(StraightBlendTarget(impl->target));
   impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
@@ -160,23 +193,50 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   impl->damage = impl->target && options.output_scale == 1 && redraw_mode != "full";
   impl->show_damage = impl->damage && redraw_mode == "show";
   impl->UpdateScale();
-  impl->Stamp("created");
+  StartupStamp("created");
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
 
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlBackend::~SdlBackend() = default;
 
-// The sound player (the audio device and the decoded sounds) is made after the first frame: the
-// splash's sound is asked for frames later, and nothing drawn waits for it.
+void SdlBackend::Impl::CheckSoundsNow() {
+  try {
+    decoded_sounds = CheckSounds(options.assets_dir, options.required_sounds);
+    StartupStamp("sounds");
+  } catch (...) {
+    sound_failure = std::current_exception();
+  }
+  sounds_checked = true;
+}
+
+void SdlBackend::Impl::JoinSoundCheck() {
+  if (sound_check.joinable()) {
+    sound_check.join();
+  } else if (!sounds_checked) {
+    CheckSoundsNow();
+  }
+  if (!sound_failure) return;
+  try {
+    std::rethrow_exception(sound_failure);
+  } catch (const AssetError& e) {
+    sound_fault = e.what();
+  }
+}
+
+// The sound player (the audio device, and the sounds decoded by the check) is made after the
+// first frame: the splash's sound is asked for frames later, and nothing drawn waits for it.
 void SdlBackend::Impl::OpenSound() {
+  JoinSoundCheck();
+  if (!sound_fault.empty()) return;  // the run ends at this frame's end (PictureFault)
 #ifdef __EMSCRIPTEN__
   sound = std::make_unique<SoundPlayer>(
-      options.assets_dir, options.required_sounds, !options.headless, [] { return web::AudioLocked(); },
+      std::move(decoded_sounds), !options.headless, [] { return web::AudioLocked(); },
       [](const WaitingSounds::Sound& s, bool played) { web::NoteSound(s.name, played, s.offset_ms); });
 #else
-  sound = std::make_unique<SoundPlayer>(options.assets_dir, options.required_sounds, !options.headless);
+  sound = std::make_unique<SoundPlayer>(std::move(decoded_sounds), !options.headless);
 #endif
+  decoded_sounds.clear();
   for (const auto& [name, priority, loop] : asked_sounds) sound->Play(name, priority, loop);
   asked_sounds.clear();
 }
@@ -390,7 +450,11 @@ void SdlBackend::Impl::KeepLetterbox() {
 }
 
 void SdlBackend::BeginFrame() {
-  if (impl_->frames_ended == 0) impl_->Stamp("begin");
+  if (impl_->frames_ended == 0) StartupStamp("begin");
+#ifndef __EMSCRIPTEN__
+  // The second frame opens the sound (a run of one frame never needs the audio device).
+  if (impl_->frames_ended == 1 && !impl_->sound) impl_->OpenSound();
+#endif
   impl_->FlushDrawing();
   impl_->runs->NextFrame();  // what the last frame held back is drawn, even without an EndFrame
   impl_->KeepLetterbox();
@@ -449,18 +513,16 @@ void SdlBackend::Impl::Pace() {
 
 void SdlBackend::EndFrame() {
   impl_->FlushDrawing();
-  if (impl_->frames_ended == 0) impl_->Stamp("drawn");
+  if (impl_->frames_ended == 0) StartupStamp("drawn");
   if (impl_->options.headless) {
     SDL_RenderFlush(impl_->renderer);
   } else {
     impl_->DrawToast();
     SDL_RenderPresent(impl_->renderer);
   }
-  if (++impl_->frames_ended == 1 && impl_->clock_wanted) {
-    impl_->Stamp("first_frame");
-    std::string line = "startup:";
-    for (const auto& [what, ns] : impl_->stamps) line += " " + std::string(what) + "=" + std::to_string(ns);
-    std::fprintf(stderr, "%s\n", line.c_str());
+  if (++impl_->frames_ended == 1) {
+    StartupStamp("first_frame");
+    if (const std::string line = StartupLine(); !line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
   }
   if (impl_->frames_ended == 1) {
 #ifdef __EMSCRIPTEN__
@@ -471,8 +533,6 @@ void SdlBackend::EndFrame() {
       impl->OpenSound();
       web::Later([impl] { impl->text->Open(); });
     });
-#else
-    impl_->OpenSound();
 #endif
   }
   // Every file's check (not its decoding) is done by then: a few milliseconds of the loader's.
@@ -484,6 +544,8 @@ void SdlBackend::EndFrame() {
 
 std::optional<std::string> SdlBackend::PictureFault(bool wait) {
   if (!impl_->text->fault().empty()) return impl_->text->fault();  // opened at the first text
+  if (wait) impl_->JoinSoundCheck();
+  if (!impl_->sound_fault.empty()) return impl_->sound_fault;
   return wait ? impl_->sprites->Finish(false) : impl_->sprites->Fault();
 }
 

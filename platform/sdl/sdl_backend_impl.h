@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,16 @@ struct SdlBackend::Impl {
   std::unique_ptr<TextRuns> runs;  // every Text call goes through here
   std::unique_ptr<SpriteStore> sprites;
   std::unique_ptr<SoundPlayer> sound;  // made after the first frame (OpenSound)
+  // The sounds' check (CheckSounds) on a thread of its own below the drawing thread, from the
+  // start to the player's making or the run's end; what it decoded until the player takes it.
+  std::thread sound_check;
+  DecodedSounds decoded_sounds;
+  std::exception_ptr sound_failure;
+  std::string sound_fault;  // a broken sound, named once its check is joined (JoinSoundCheck)
+  bool sounds_checked = false;  // CheckSoundsNow has run (on sound_check, or here)
+  void CheckSoundsNow();
+  // Waits for the sounds' check, or makes it now when no thread did (a single core).
+  void JoinSoundCheck();
   struct AskedSound {
     std::string name;
     int priority;
@@ -140,12 +152,6 @@ struct SdlBackend::Impl {
   Uint64 toast_until = 0;  // SDL ticks, ms
   Uint64 next_frame = 0;   // performance counter
   long frames_ended = 0;
-
-  // With VELLARO_STARTUP_CLOCK set, the moments of start-up (CLOCK_MONOTONIC, ns) are written to
-  // standard error at the end of the first frame, for bench/startup.py.
-  void Stamp(const char* what);
-  std::vector<std::pair<const char*, long long>> stamps;
-  bool clock_wanted = false;
 };
 
 }  // namespace vellaro::sdl

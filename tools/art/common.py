@@ -10,7 +10,9 @@ import io
 import math
 import os
 import re
+import struct
 import subprocess
+import zlib
 from functools import lru_cache
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
@@ -360,9 +362,32 @@ def quantised(img, colors=256):
     return done.stdout
 
 
-def save_png(img, path, quantize=False, colors=256):
-    """Write an optimised PNG without metadata; optionally as a palette image (alpha kept)."""
+def quick_png(img):
+    """The PNG bytes of an opaque `img` as plain RGB rows (no row filters) deflated at level 9.
+    The first frame's picture waits for its decoding: unfiltered three-channel rows inflate in
+    about 40 % of the time the adaptively filtered RGBA file takes, at the same size."""
+    rgba = img.convert("RGBA")
+    if rgba.getextrema()[3] != (255, 255):
+        raise ArtError("quick_png: the picture is not opaque")
+    w, h = rgba.size
+    rgb = rgba.convert("RGB").tobytes()
+    rows = b"".join(b"\0" + rgb[y * w * 3:(y + 1) * w * 3] for y in range(h))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def save_png(img, path, quantize=False, colors=256, quick=False):
+    """Write an optimised PNG without metadata; optionally as a palette image (alpha kept), or
+    (`quick`, an opaque picture) in the form that decodes fastest (quick_png)."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    if quick:
+        with open(path, "wb") as fh:
+            fh.write(quick_png(img))
+        return path
     if quantize:
         with open(path, "wb") as fh:
             fh.write(quantised(img, colors))

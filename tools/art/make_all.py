@@ -32,6 +32,9 @@ import ui  # noqa: E402
 # uses) and take half the room. Everything else keeps full RGBA: the dark
 # backgrounds and the soft glows would show dither grain.
 QUANTISED_PREFIXES = ("spr_test",)
+# The first frame's picture (the splash's background) is written in the form that decodes
+# fastest: the first frame waits for it.
+FIRST_FRAME = {"fondo_room_portada"}
 
 
 def parse_args(argv):
@@ -116,7 +119,7 @@ def run(a):
         out = picture_path(a.assets, name)
         os.makedirs(os.path.dirname(out), exist_ok=True)
         save_png(img, out,
-                 quantize=name.startswith(QUANTISED_PREFIXES))
+                 quantize=name.startswith(QUANTISED_PREFIXES), quick=name in FIRST_FRAME)
     os.makedirs(os.path.dirname(sound_path(a.assets, "snd_portada_intro")), exist_ok=True)
     sound.make(sound_path(a.assets, "snd_portada_intro"))
     licenses.write(os.path.join(a.assets, "LICENSES.md"))

@@ -7,6 +7,7 @@ fuzz, main.cpp) stand on top and may include anything.
 
 Usage: check_layers.py [ROOT]   prints one line per upward include, exits 1 if any.
 """
+import os
 import pathlib
 import re
 import sys
@@ -33,14 +34,22 @@ def folder_of(rel, names):
     return best
 
 
+def sources(root):
+    """The .h and .cpp files under root; build folders are not entered (other tests make and
+    remove scratch folders in them while this runs)."""
+    for folder, dirs, files in os.walk(root):
+        dirs[:] = [d for d in dirs if not d.startswith("build")]
+        for f in files:
+            if f.endswith((".h", ".cpp")):
+                yield pathlib.Path(folder) / f
+
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parents[2])
     names = layers(root)
     rank = {n: i for i, n in enumerate(names)}
     breaches = []
-    for path in sorted(root.rglob("*")):
-        if path.suffix not in (".h", ".cpp") or any(p.startswith("build") for p in path.relative_to(root).parts):
-            continue
+    for path in sorted(sources(root)):
         rel = path.relative_to(root).as_posix()
         own = folder_of(rel, names)
         if own is None:

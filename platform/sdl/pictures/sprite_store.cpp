@@ -482,15 +482,14 @@ void SpriteStore::WaitChecked() {
 std::optional<std::string> SpriteStore::Finish(bool keep) {
   std::unique_lock lock(mutex_);
   if (!keep) {
-    // Every picture was checked when the store opened: the loader stops after the pictures in
-    // its hands, and nothing is decoded only to be checked.
+    // Every picture's file is checked: the loaders stop after the pictures in their hands, and
+    // nothing is decoded only to be checked. They are not waited for (the store's end joins
+    // them): what a decoding still under way would find is not what the checks say, and the
+    // run that ends need not wait up to a background's decoding for it.
     settled_.wait(lock, [&] { return checked_ == pictures_.size(); });
     keep_pixels_ = false;
     stop_ = true;
     room_.notify_all();
-    lock.unlock();
-    Join();
-    lock.lock();
   } else if (renderer_) {
     MakeTextures(SIZE_MAX);
   }

@@ -81,8 +81,8 @@ class SpriteStore {
   // Waits until every picture's file has been checked (not decoded).
   void WaitChecked();
   // Waits until every picture is checked and returns Fault(). With `keep`, the drawing thread
-  // makes the textures of what is decoded meanwhile; without (the run is over), what is
-  // decoded from now on is only checked.
+  // makes the textures of what is decoded meanwhile; without (the run is over), the loaders
+  // stop after the picture in their hands, which is not waited for.
   std::optional<std::string> Finish(bool keep);
 
   // Draws picture `name` centred on (x, y), its edges on whole output pixels

@@ -88,26 +88,34 @@ std::vector<std::int16_t> DecodeSound(const std::string& path, OggVorbis_File* v
   return out;
 }
 
-void CheckSound(const std::string& path) {
+DecodedSound CheckSound(const std::string& path) {
   OggVorbis_File vf;
   OpenSound(path, &vf);
-  DecodeSound(path, &vf);
+  const vorbis_info* info = ov_info(&vf, -1);
+  DecodedSound sound;
+  sound.channels = info ? info->channels : 0;
+  sound.rate = info ? static_cast<int>(info->rate) : 0;
+  sound.pcm = DecodeSound(path, &vf);
   ov_clear(&vf);
+  return sound;
 }
 
 }  // namespace
 
-void CheckSounds(const std::string& assets_dir, const std::vector<std::string>& names) {
-  const auto sounds = IndexAssets(assets_dir, {".ogg"});
+DecodedSounds CheckSounds(const std::string& assets_dir, const std::vector<std::string>& names) {
+  const auto files = IndexAssets(assets_dir, {".ogg"});
+  DecodedSounds sounds;
   for (const std::string& name : names) {
-    const auto it = sounds.find(name);
+    const auto it = files.find(name);
     // A missing sound is named where it may go: any folder under the assets folder serves.
-    CheckSound(it != sounds.end() ? it->second.string() : (fs::path(assets_dir) / SoundFolder() / (name + ".ogg")).string());
+    sounds[name] = CheckSound(it != files.end() ? it->second.string()
+                                                : (fs::path(assets_dir) / SoundFolder() / (name + ".ogg")).string());
   }
+  return sounds;
 }
 
-SoundPlayer::SoundPlayer(const std::string& assets_dir, const std::vector<std::string>& names, bool enabled,
-                         std::function<bool()> locked, std::function<void(const WaitingSounds::Sound&, bool)> noted)
+SoundPlayer::SoundPlayer(DecodedSounds sounds, bool enabled, std::function<bool()> locked,
+                         std::function<void(const WaitingSounds::Sound&, bool)> noted)
     : locked_(std::move(locked)), noted_(std::move(noted)) {
   if (!enabled) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
@@ -121,34 +129,21 @@ SoundPlayer::SoundPlayer(const std::string& assets_dir, const std::vector<std::s
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);  // SDL converts to the device
   if (device_ == 0) return;
-  const auto sounds = IndexAssets(assets_dir, {".ogg"});
-  for (const std::string& name : names) {
-    const auto found = sounds.find(name);
-    if (found == sounds.end()) continue;
-    const fs::path& path = found->second;
-    OggVorbis_File vf;
-    try {
-      OpenSound(path.string(), &vf);
-      const vorbis_info* info = ov_info(&vf, -1);
-      const int channels = info ? info->channels : 0, rate = info ? static_cast<int>(info->rate) : 0;
-      std::vector<std::int16_t> pcm = DecodeSound(path.string(), &vf);
-      ov_clear(&vf);
-      // To the device's two channels at its rate, once.
-      SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, 2, 44100);
-      if (!stream) continue;
-      std::vector<std::int16_t> clip;
-      if (SDL_AudioStreamPut(stream, pcm.data(), static_cast<int>(pcm.size() * 2)) == 0 &&
-          SDL_AudioStreamFlush(stream) == 0) {
-        clip.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / 2);
-        clip.resize(static_cast<std::size_t>(
-                        std::max(0, SDL_AudioStreamGet(stream, clip.data(), static_cast<int>(clip.size() * 2)))) /
-                    2);
-      }
-      SDL_FreeAudioStream(stream);
-      if (!clip.empty()) clips_[name] = std::move(clip);
-    } catch (const AssetError&) {
-      // Left out: the sounds were checked before the device opened (CheckSounds).
+  for (auto& [name, sound] : sounds) {
+    // To the device's two channels at its rate, once.
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(sound.channels), sound.rate,
+                                                 AUDIO_S16SYS, 2, 44100);
+    if (!stream) continue;
+    std::vector<std::int16_t> clip;
+    if (SDL_AudioStreamPut(stream, sound.pcm.data(), static_cast<int>(sound.pcm.size() * 2)) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
+      clip.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / 2);
+      clip.resize(static_cast<std::size_t>(
+                      std::max(0, SDL_AudioStreamGet(stream, clip.data(), static_cast<int>(clip.size() * 2)))) /
+                  2);
     }
+    SDL_FreeAudioStream(stream);
+    if (!clip.empty()) clips_[name] = std::move(clip);
   }
   SDL_PauseAudioDevice(device_, 0);
 }

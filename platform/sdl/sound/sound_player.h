@@ -23,22 +23,29 @@ inline constexpr double kMaxSoundSeconds = 20;
 // 20 s at any bit rate a phone app ships.
 inline constexpr std::size_t kMaxSoundFileBytes = 4u << 20;
 
+// A sound as its file holds it: 16-bit samples, interleaved, at the stream's own channels and rate.
+struct DecodedSound {
+  int channels = 0;
+  int rate = 0;
+  std::vector<std::int16_t> pcm;
+};
+using DecodedSounds = std::unordered_map<std::string, DecodedSound>;
+
 // Checks each NAME.ogg of `names` under `assets_dir` (any depth) without an audio device: its
 // size (at most kMaxSoundFileBytes) and its length from the stream's headers first (nothing
 // longer than kMaxSoundSeconds is decoded), then decoded to its end, stopping past
 // kMaxSoundSeconds of sound whatever the headers said; throws AssetError naming the file when it
-// is missing, empty, too large, not Ogg Vorbis, too long or broken.
-void CheckSounds(const std::string& assets_dir, const std::vector<std::string>& names);
+// is missing, empty, too large, not Ogg Vorbis, too long or broken. Returns what it decoded, by
+// name, for the player: each sound is decoded once.
+DecodedSounds CheckSounds(const std::string& assets_dir, const std::vector<std::string>& names);
 
 class SoundPlayer {
  public:
-  // Opens the audio device and loads the sounds `names` (the ones the app plays: NAME.ogg under
-  // `assets_dir`, any depth); no other file is decoded. With `enabled` false, or when there is
-  // no device, nothing plays. `locked` tells whether the browser holds sound back (none: never);
+  // Opens the audio device and takes the sounds the app plays (CheckSounds' answer), converted
+  // once to the device's format. With `enabled` false, or when there is no device, nothing plays. `locked` tells whether the browser holds sound back (none: never);
   // `noted` hears what became of a sound asked for meanwhile (played, and how far into it, or
   // dropped).
-  SoundPlayer(const std::string& assets_dir, const std::vector<std::string>& names, bool enabled,
-              std::function<bool()> locked = {},
+  SoundPlayer(DecodedSounds sounds, bool enabled, std::function<bool()> locked = {},
               std::function<void(const WaitingSounds::Sound&, bool played)> noted = {});
   SoundPlayer(const SoundPlayer&) = delete;
   SoundPlayer& operator=(const SoundPlayer&) = delete;
