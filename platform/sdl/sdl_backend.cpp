@@ -411,7 +411,7 @@ void SdlBackend::Upcoming(const std::vector<std::string>& names, double scale) {
   impl_->sprites->Ahead(names, scale);
 }
 
-void SdlBackend::UpcomingTexts(const std::vector<TextDraw>& run) { impl_->runs->Upcoming(run); }
+void SdlBackend::UpcomingTexts(const std::vector<TextDraw>& run, TextsDue due) { impl_->runs->Upcoming(run, due); }
 
 void SdlBackend::Needed(const std::vector<std::string>& names) { impl_->sprites->Need(names); }
 
