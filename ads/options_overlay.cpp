@@ -2,20 +2,35 @@
 
 #include "ads/gestion_publi.h"
 #include "core/store.h"
+#include "platform/text_recorder.h"
 
 namespace vellaro {
 
 namespace {
 constexpr int kArmFrames = 5;
+constexpr double kButtonX = 300, kButtonY[3] = {240, 440, 640};
+
+void draw_label(Canvas& c, const AppContext& app, Pen& pen, double x, double y, const char* key) {
+  title_style(c, pen, x, y + 5, app.interface_text(key), "fnt_titulo", 0.9, 3);
+}
 }  // namespace
 
 void open_options_overlay(Runtime& rt) {
   rt.platform().ads.BannerHide();
   rt.SuspendAll(nullptr);
   rt.ResumeKind<gestion_publi>();
-  rt.Make<menu_votar>(300, 240, -10);
-  rt.Make<menu_mastests>(300, 440, -10);
-  rt.Make<menu_compartir>(300, 640, -10);
+  rt.Make<menu_votar>(kButtonX, kButtonY[0], -10);
+  rt.Make<menu_mastests>(kButtonX, kButtonY[1], -10);
+  rt.Make<menu_compartir>(kButtonX, kButtonY[2], -10);
+}
+
+void tell_options_texts(Runtime& rt, TextsDue due) {
+  AppContext& app = app_of(rt);
+  Pen pen = app.pen;
+  TextRecorder texts;
+  const char* const keys[] = {menu_votar::kLabel, menu_mastests::kLabel, menu_compartir::kLabel};
+  for (int n = 0; n < 3; ++n) draw_label(texts, app, pen, kButtonX, kButtonY[n], keys[n]);
+  TellRuns(rt.platform().canvas, texts, due);
 }
 
 void overlay_button::create() {
@@ -25,9 +40,7 @@ void overlay_button::create() {
   alpha = 0;
 }
 
-void overlay_button::draw_gui(Canvas& c) {
-  title_style(c, app().pen, x, y + 5, app().interface_text(label_key()), "fnt_titulo", 0.9, 3);
-}
+void overlay_button::draw_gui(Canvas& c) { draw_label(c, app(), app().pen, x, y, label_key()); }
 
 void menu_votar::create() {
   overlay_button::create();

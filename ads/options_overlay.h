@@ -6,6 +6,8 @@ namespace vellaro {
 
 // Hides the banner, suspends everything but the ad manager and makes the three buttons.
 void open_options_overlay(Runtime& rt);
+// Tells the overlay's texts ahead, as its first frame draws them (the three labels, one run).
+void tell_options_texts(Runtime& rt, TextsDue due);
 
 // One of the three buttons: an invisible touch area 1.2 times as wide as its picture, a label
 // and an action that every touch on it performs, armed or not.
@@ -26,6 +28,7 @@ class overlay_button : public AppObject {
 class menu_votar : public overlay_button {
   VELLARO_KIND(menu_votar)
  public:
+  static constexpr const char* kLabel = "txt_rate_us";
   int activado = 0;
 
   void create() override;
@@ -36,23 +39,27 @@ class menu_votar : public overlay_button {
   nlohmann::json fields() const override { return {{"activado", activado}}; }
 
  protected:
-  const char* label_key() const override { return "txt_rate_us"; }
+  const char* label_key() const override { return kLabel; }
   void act() override;
 };
 
 class menu_mastests : public overlay_button {
   VELLARO_KIND(menu_mastests)
+ public:
+  static constexpr const char* kLabel = "txt_more_apps";
 
  protected:
-  const char* label_key() const override { return "txt_more_apps"; }
+  const char* label_key() const override { return kLabel; }
   void act() override;
 };
 
 class menu_compartir : public overlay_button {
   VELLARO_KIND(menu_compartir)
+ public:
+  static constexpr const char* kLabel = "txt_share_app";
 
  protected:
-  const char* label_key() const override { return "txt_share_app"; }
+  const char* label_key() const override { return kLabel; }
   void act() override;
 };
 

@@ -12,19 +12,47 @@ constexpr int kVisitsBefore = 5;
 }  // namespace
 
 
-void rate_prompt_trigger(Runtime& rt) {
-  Storage& storage = rt.platform().storage;
-  if (storage.FileExists(kRatedMarker)) return;
-  app_globals& g = app_of(rt).globals;
+namespace {
+
+constexpr double kWindowX = 300, kWindowY = 510;
+constexpr double kYesX = 170, kNoX = 430, kButtonY = 660;
+
+void draw_window(Canvas& c, const AppContext& app, Pen& pen, double x, double y) {
+  c.RoundRect(28, 300, 570, 700, 50, 50, kWhite, 0.5);
+  c.Line(28, 600, 570, 600, 1, kGrey, 1);
+  c.Line(300, 600, 300, 700, 1, kGrey, 1);
+  title_style(c, pen, x, y - 120, app.interface_text("txt_rate_prompt_line1"), "fnt_titulo", 0.8, 3);
+  title_style(c, pen, x, y + 20, app.interface_text("txt_rate_prompt_line2"), "fnt_titulo", 0.8, 3);
+}
+
+void draw_button_label(Canvas& c, const AppContext& app, Pen& pen, double x, double y, const char* key) {
+  title_style(c, pen, x, y, app.interface_text(key), "fnt_titulo", 0.7, 3);
+}
+
+}  // namespace
+
+bool rate_prompt_due(Runtime& rt) {
   const auto* ads = rt.first<gestion_publi>();
   const bool no_interstitial_due = ads != nullptr && ads->contador_publi < ads->num_fades_publi;
-  if (g.mostrar_ventana_votar > kVisitsBefore && no_interstitial_due) {
+  return app_of(rt).globals.mostrar_ventana_votar > kVisitsBefore && no_interstitial_due;
+}
+
+void draw_rate_prompt_texts(Canvas& c, const AppContext& app, Pen& pen) {
+  draw_window(c, app, pen, kWindowX, kWindowY);
+  draw_button_label(c, app, pen, kYesX, kButtonY, boton_sivota5::kLabel);
+  draw_button_label(c, app, pen, kNoX, kButtonY, boton_novota5::kLabel);
+}
+
+void rate_prompt_trigger(Runtime& rt) {
+  if (rt.platform().storage.FileExists(kRatedMarker)) return;
+  app_globals& g = app_of(rt).globals;
+  if (rate_prompt_due(rt)) {
     g.mostrar_ventana_votar = 0;
     rt.SuspendAll(nullptr);
     rt.ResumeKind<gestion_publi>();
-    rt.Make<ventana_votame>(300, 510, -10);
-    rt.Make<boton_sivota5>(170, 660, -100);
-    rt.Make<boton_novota5>(430, 660, -100);
+    rt.Make<ventana_votame>(kWindowX, kWindowY, -10);
+    rt.Make<boton_sivota5>(kYesX, kButtonY, -100);
+    rt.Make<boton_novota5>(kNoX, kButtonY, -100);
     return;
   }
   g.mostrar_ventana_votar += 1;
@@ -36,14 +64,7 @@ void ventana_votame::create() {
   alpha = 0;
 }
 
-void ventana_votame::draw_gui(Canvas& c) {
-  c.RoundRect(28, 300, 570, 700, 50, 50, kWhite, 0.5);
-  c.Line(28, 600, 570, 600, 1, kGrey, 1);
-  c.Line(300, 600, 300, 700, 1, kGrey, 1);
-  Pen& pen = app().pen;
-  title_style(c, pen, x, y - 120, app().interface_text("txt_rate_prompt_line1"), "fnt_titulo", 0.8, 3);
-  title_style(c, pen, x, y + 20, app().interface_text("txt_rate_prompt_line2"), "fnt_titulo", 0.8, 3);
-}
+void ventana_votame::draw_gui(Canvas& c) { draw_window(c, app(), app().pen, x, y); }
 
 void ventana_votame::destroy() {
   g().mostrar_ventana_votar = 0;
@@ -63,9 +84,7 @@ void prompt_button::create() {
   }
 }
 
-void prompt_button::draw_gui(Canvas& c) {
-  title_style(c, app().pen, x, y, app().interface_text(label_key()), "fnt_titulo", 0.7, 3);
-}
+void prompt_button::draw_gui(Canvas& c) { draw_button_label(c, app(), app().pen, x, y, label_key()); }
 
 void prompt_button::close_prompt() {
   if (auto* w = rt().first<ventana_votame>()) rt().Destroy(w);

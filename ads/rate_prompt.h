@@ -10,6 +10,11 @@ inline constexpr const char* kRatedMarker = "ry.dat";
 // Runs as the last step of the test-selection screen's entry: opens the prompt on every
 // seventh visit while the marker is absent and no interstitial is due, else counts the visit.
 void rate_prompt_trigger(Runtime& rt);
+// Whether the trigger would open the prompt now, the marker aside (asked of no service).
+bool rate_prompt_due(Runtime& rt);
+// The prompt's texts as its first frame draws them: the window's panel, dividers and lines,
+// then the two buttons' labels.
+void draw_rate_prompt_texts(Canvas& c, const AppContext& app, Pen& pen);
 
 // The window: panel, dividers and the two lines. Destroying it closes the prompt.
 class ventana_votame : public AppObject {
@@ -40,22 +45,24 @@ class prompt_button : public AppObject {
 class boton_sivota5 : public prompt_button {
   VELLARO_KIND(boton_sivota5)
  public:
+  static constexpr const char* kLabel = "txt_yes";
   static constexpr TouchBox kCell{28, 600, 300, 700};
   void press() override;
 
  protected:
-  const char* label_key() const override { return "txt_yes"; }
+  const char* label_key() const override { return kLabel; }
   const TouchBox& cell() const override { return kCell; }
 };
 
 class boton_novota5 : public prompt_button {
   VELLARO_KIND(boton_novota5)
  public:
+  static constexpr const char* kLabel = "txt_no";
   static constexpr TouchBox kCell{300, 600, 570, 700};
   void press() override { close_prompt(); }
 
  protected:
-  const char* label_key() const override { return "txt_no"; }
+  const char* label_key() const override { return kLabel; }
   const TouchBox& cell() const override { return kCell; }
 };
 

@@ -1,11 +1,17 @@
 #include "app/screen_table.h"
 
 #include "ads/gestion_publi.h"
+#include "ads/rate_prompt.h"
+#include "core/content_ops.h"
 #include "decor/pulse.h"
 #include "menu/main_menu.h"
 #include "menu/menu_buttons.h"
 #include "menu/splash.h"
 #include "quiz/screen_objects.h"
+#include "quiz/instructions.h"
+#include "quiz/result_screen.h"
+#include "quiz/round_screen.h"
+#include "quiz/test_selection.h"
 
 namespace vellaro {
 
@@ -59,6 +65,35 @@ void make_test(Runtime& rt) {
   own<btn_volver_salir>(rt, kBackX, kBackY);
 }
 
+// What screen s's first frames draw in their draw_gui pass, from the app's state as it stands
+// when a transition to it starts.
+void screen_texts(Runtime& rt, int screen, Canvas& c) {
+  AppContext& app = app_of(rt);
+  Pen pen = app.pen;
+  const app_globals& g = app.globals;
+  switch (screen) {
+    case room_menu: draw_menu_texts(c, app, pen); break;
+    case room_menu_tests:
+      // A prompt opened on arrival is drawn over the suspended screen first; the screen's own
+      // texts (starting with the rule under its title) once it closes.
+      if (rate_prompt_due(rt)) {
+        Pen over = pen;
+        draw_rate_prompt_texts(c, app, over);
+      }
+      draw_test_selection_texts(c, app, pen);
+      break;
+    case room_instrucciones: draw_instructions_texts(c, app, pen, g.num_test); break;
+    case room_test:
+      pen.halign = HAlign::center;  // as the round's entry sets it
+      pen.valign = VAlign::middle;
+      draw_round_texts(c, pen, app.interface_text("txt_test_title" + std::to_string(g.num_test)),
+                       round_question(app, g.num_test, g.ronda), g.ronda);
+      break;
+    case room_resultado: draw_result_texts(c, app, pen, g.num_test, result_points(g)); break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 ScreenTable app_screens() {
@@ -96,6 +131,7 @@ ScreenTable app_screens() {
   // A screen's titles and the exit dialog's header: the title style (its gradient face) at full
   // size; the smaller title-style labels of buttons and the rate prompt are no headings.
   t.heading = [](const TextDraw& d) { return d.gradient.has_value() && d.xscale >= 1; };
+  t.texts = screen_texts;
   t.on_restart_app = [](Runtime& rt) {
     AppContext& app = app_of(rt);
     app.globals = app_globals{};

@@ -25,8 +25,13 @@ std::string test_preguntas(const AppContext& app, int test, std::string& texto1)
 
 void test_resultados(const AppContext& app, int test, std::string& texto,
                      std::string& texto_resultado1, std::string& texto_resultado2) {
+  test_resultados(app, test, app.globals.puntos, texto, texto_resultado1, texto_resultado2);
+}
+
+void test_resultados(const AppContext& app, int test, double points, std::string& texto,
+                     std::string& texto_resultado1, std::string& texto_resultado2) {
   const TestTexts& t = app.data.content.get(test, app.globals.idioma);
-  size_t band = static_cast<size_t>(result_band(app.globals.puntos) - 1);
+  size_t band = static_cast<size_t>(result_band(points) - 1);
   texto = app.interface_text(title_key(test));
   texto_resultado1 = t.band_names[band];
   texto_resultado2 = t.band_paragraphs[band];

@@ -12,7 +12,10 @@ void test_instrucciones(const AppContext& app, int test, std::string& texto, std
 std::string test_preguntas(const AppContext& app, int test, std::string& texto1);
 // The question of round `ronda` of `test`; empty outside 1..10.
 std::string round_question(const AppContext& app, int test, int ronda);
-// texto := the title; texto_resultado1 := the band's name; texto_resultado2 := its paragraph.
+// texto := the title; texto_resultado1 := the band's name; texto_resultado2 := its paragraph,
+// for `points` (the app's points when not given).
+void test_resultados(const AppContext& app, int test, double points, std::string& texto,
+                     std::string& texto_resultado1, std::string& texto_resultado2);
 void test_resultados(const AppContext& app, int test, std::string& texto,
                      std::string& texto_resultado1, std::string& texto_resultado2);
 

@@ -13,15 +13,15 @@ void fade::create() {
 }
 
 void fade::draw_gui(Canvas& c) {
-  a = std::clamp(a + dir, 0, 10);
-  if (a == 10) {
+  a = std::clamp(a + dir, 0, kFadeFrames);
+  if (a == kFadeFrames) {
     rt().GoToScreen(pantalla);
     dir = -1;
     // The ad manager counts this screen change; it sits above this layer, so by name.
     if (Object* ads = rt().first_named("gestion_publi")) ads->set_alarm(10, 1);
   }
   if (a == 0 && dir == -1) rt().Destroy(this);  // the rest of this handler still runs
-  c.Rect(0, 0, 600, 1080, kBlack, a / 10.0);
+  c.Rect(0, 0, 600, 1080, kBlack, a / static_cast<double>(kFadeFrames));
 }
 
 nlohmann::json fade::fields() const {
@@ -32,8 +32,9 @@ bool start_transition(Runtime& rt, int screen) {
   if (rt.exists<fade>()) return false;
   auto* f = rt.Make<fade>(0, 0, -10000);
   f->pantalla = screen;
-  // Its background is drawn ten frames from now: a backend may have it ready by then.
+  // Its background and texts are drawn ten frames from now: a backend may have them ready by then.
   if (const std::string bg = rt.background(screen); !bg.empty()) rt.platform().images.Upcoming({bg}, 1);
+  rt.TellScreenTexts(screen, {0, kFadeFrames});
   return true;
 }
 

@@ -17,7 +17,16 @@ class fade : public AppObject {
   nlohmann::json fields() const override;
 };
 
-// Starts a transition to `screen` unless one exists; true when it started one.
+// Frames from a transition's start to its screen's first drawn frame.
+inline constexpr int kFadeFrames = 10;
+
+// Frames a screen just made waits before texts it tells ahead (its overlays', the next
+// round's) are prepared (see Canvas::UpcomingTexts): its own first frames, under the arriving
+// transition, come first.
+inline constexpr int kTextsAheadWait = 12;
+
+// Starts a transition to `screen` unless one exists; true when it started one. It tells the
+// screen's background and texts ahead.
 bool start_transition(Runtime& rt, int screen);
 
 // Whether the screen showing is leaving: a transition exists that has not switched yet (it

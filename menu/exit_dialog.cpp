@@ -35,8 +35,10 @@ void btn_no_app::press() {
   rt().EndApp();
 }
 
-void btn_no_app::draw_gui(Canvas& c) {
-  title_style(c, app().pen, x, y - 5, app().interface_text("txt_exit"), "fnt_titulo", 0.8, 4);
+void draw_exit_label(Canvas& c, const AppContext& app, Pen& pen, double x, double y) {
+  title_style(c, pen, x, y - 5, app.interface_text("txt_exit"), "fnt_titulo", 0.8, 4);
 }
+
+void btn_no_app::draw_gui(Canvas& c) { draw_exit_label(c, app(), app().pen, x, y); }
 
 }  // namespace vellaro

@@ -38,6 +38,9 @@ class link_app_promo2 : public link_app_promo {
   const char* access_key() const override { return "app_link2"; }
 };
 
+// The exit button's label, for the button at (x, y).
+void draw_exit_label(Canvas& c, const AppContext& app, Pen& pen, double x, double y);
+
 class btn_no_app : public AppObject {
   VELLARO_KIND(btn_no_app)
  public:

@@ -20,6 +20,10 @@ class main_menuini : public AppObject {
 
 };
 
+// The main menu's texts as its controller draws them with the exit dialog closed, and open.
+void draw_menu_texts(Canvas& c, const AppContext& app, Pen& pen);
+void draw_exit_dialog_title(Canvas& c, const AppContext& app, Pen& pen);
+
 // The back key and the back/exit button on the main menu: open the exit dialog, or close it.
 void menu_back_or_exit(Runtime& rt, Object* caller);
 bool exit_dialog_open(Runtime& rt);

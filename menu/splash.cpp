@@ -25,6 +25,9 @@ void main_portada::create() {
 void main_portada::alarm(int n) {
   switch (n) {
     case 0:
+      // The splash lasts seconds: the main menu's texts are prepared a little each frame from
+      // here (the content is read beside the first frames; the page opens its fonts after them).
+      rt().TellScreenTexts(room_menu, {0, 0});
       muestra_texto = 1;
       pf().audio.PlaySound("snd_portada_intro", 10, false);
       set_alarm(2, 25);

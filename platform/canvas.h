@@ -34,6 +34,13 @@ struct TextDraw {
   std::optional<std::pair<Color, Color>> gradient;  // top, bottom of the block; replaces color
 };
 
+// When texts told ahead (Canvas::UpcomingTexts) are drawn: they may be prepared once `from`
+// frames have passed, and are first drawn `by` frames from now (0: not known, no hurry).
+struct TextsDue {
+  int from = 0;
+  int by = 0;
+};
+
 struct ImageSize {
   int w = 0, h = 0;
 };
@@ -68,9 +75,12 @@ class Canvas {
     return std::nullopt;
   }
   // Text copies the app is about to draw one after another with no other drawing between them
-  // (the next round's texts): a backend may shape and compose them ahead. Drawing works the
-  // same, and looks the same, without it.
-  virtual void UpcomingTexts(const std::vector<TextDraw>& run) { (void)run; }
+  // (a screen's or an overlay's texts, the next round's): a backend may shape and compose them
+  // ahead, when `due` says. Drawing works the same, and looks the same, without it.
+  virtual void UpcomingTexts(const std::vector<TextDraw>& run, TextsDue due) {
+    (void)run;
+    (void)due;
+  }
 };
 
 // What pictures exist and how big they are (touch areas are their boxes at scale).

@@ -28,16 +28,27 @@ void main_instrucciones::alarm(int n) {
   }
 }
 
-void main_instrucciones::draw_gui(Canvas& c) {
-  test_instrucciones(app(), g().num_test, texto, texto1);
-  Pen& pen = app().pen;
+namespace {
+void draw_texts(Canvas& c, Pen& pen, const std::string& title, const std::string& text) {
   header_rule(c);
-  title_style(c, pen, 300, 100, texto, "fnt_titulo", 1.1, 4);
+  title_style(c, pen, 300, 100, title, "fnt_titulo", 1.1, 4);
   // Only the vertical placement changes: the horizontal centre is the one in force.
   pen.font = "fnt_texto";
   pen.valign = VAlign::top;
-  body_style(c, pen, 300, 230, texto1, 0.7, kShadow3, kFace0);
+  body_style(c, pen, 300, 230, text, 0.7, kShadow3, kFace0);
   pen.valign = VAlign::middle;
+}
+}  // namespace
+
+void draw_instructions_texts(Canvas& c, const AppContext& app, Pen& pen, int test) {
+  std::string title, text;
+  test_instrucciones(app, test, title, text);
+  draw_texts(c, pen, title, text);
+}
+
+void main_instrucciones::draw_gui(Canvas& c) {
+  test_instrucciones(app(), g().num_test, texto, texto1);
+  draw_texts(c, app().pen, texto, texto1);
 }
 
 // The round state is set on every counted tap, also while a transition already runs.

@@ -6,6 +6,9 @@
 
 namespace vellaro {
 
+// The instructions of `test` as the screen draws them: rule, title, text.
+void draw_instructions_texts(Canvas& c, const AppContext& app, Pen& pen, int test);
+
 class main_instrucciones : public AppObject {
   VELLARO_KIND(main_instrucciones)
  public:

@@ -1,5 +1,6 @@
 #include "quiz/result_screen.h"
 
+#include "ads/options_overlay.h"
 #include "core/content_ops.h"
 #include "core/screens.h"
 #include "core/transition.h"
@@ -19,9 +20,10 @@ void main_resultado::create() {
   activado = 0;
   set_alarm(1, 30);
   set_alarm(0, 1);
-  for (int slot : g().puntos_test) g().puntos += slot;
+  g().puntos = result_points(g());
   if (auto* t = rt().first<termometro>())
     t->sprite = "spr_termo_" + std::to_string(result_band(g().puntos));
+  tell_options_texts(rt(), {kTextsAheadWait, 0});  // the overlay its options button opens
 }
 
 void main_resultado::alarm(int n) {
@@ -37,17 +39,33 @@ void main_resultado::alarm(int n) {
   }
 }
 
-void main_resultado::draw_gui(Canvas& c) {
-  test_resultados(app(), g().num_test, texto, texto_resultado1, texto_resultado2);
-  Pen& pen = app().pen;
-  title_style(c, pen, 300, 100, texto, "fnt_titulo", 1.1, 4);
+namespace {
+void draw_texts(Canvas& c, Pen& pen, const std::string& title, const std::string& band, const std::string& text) {
+  title_style(c, pen, 300, 100, title, "fnt_titulo", 1.1, 4);
   // Left and top stay in force after this screen's drawing, until a tap or the back key.
   pen.font = "fnt_texto";
   pen.halign = HAlign::left;
   pen.valign = VAlign::top;
-  body_style(c, pen, {{120, 220, texto_resultado1}, {120, 290, texto_resultado2}}, 0.6,
-             kShadowDouble, kFaceDouble);
+  body_style(c, pen, {{120, 220, band}, {120, 290, text}}, 0.6, kShadowDouble, kFaceDouble);
   header_rule(c);
+}
+}  // namespace
+
+double result_points(const app_globals& g) {
+  double points = g.puntos;
+  for (int slot : g.puntos_test) points += slot;
+  return points;
+}
+
+void draw_result_texts(Canvas& c, const AppContext& app, Pen& pen, int test, double points) {
+  std::string title, band, text;
+  test_resultados(app, test, points, title, band, text);
+  draw_texts(c, pen, title, band, text);
+}
+
+void main_resultado::draw_gui(Canvas& c) {
+  test_resultados(app(), g().num_test, texto, texto_resultado1, texto_resultado2);
+  draw_texts(c, app().pen, texto, texto_resultado1, texto_resultado2);
 }
 
 namespace {

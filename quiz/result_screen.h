@@ -6,6 +6,11 @@
 
 namespace vellaro {
 
+// The result of `test` for `points` as the screen draws it: title, band, rule.
+void draw_result_texts(Canvas& c, const AppContext& app, Pen& pen, int test, double points);
+// The points the result screen, made now, would count: its entry adds the rounds' slots.
+double result_points(const app_globals& g);
+
 class main_resultado : public AppObject {
   VELLARO_KIND(main_resultado)
  public:

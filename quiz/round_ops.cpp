@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/content_ops.h"
+#include "core/transition.h"
 #include "platform/text_recorder.h"
 #include "quiz/round_screen.h"
 
@@ -34,7 +35,8 @@ void announce_round(Runtime& rt, int test, int ronda) {
   TextRecorder next;
   draw_round_texts(next, pen, app.interface_text("txt_test_title" + std::to_string(test)),
                    round_question(app, test, ronda), ronda);
-  rt.platform().canvas.UpcomingTexts(next.copies);
+  // Composed from the announcing screen's twelfth frame on: its own first frames come first.
+  TellRuns(rt.platform().canvas, next, {kTextsAheadWait, 0});
 }
 
 void test1_rondas(Runtime& rt) { apply_round(rt, 1, app_of(rt).globals.ronda); }

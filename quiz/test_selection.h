@@ -6,6 +6,10 @@
 
 namespace vellaro {
 
+// The screen's texts as its first frame draws them: the controller's rule and title, then the
+// four buttons' labels (made by the controller, drawn after it).
+void draw_test_selection_texts(Canvas& c, const AppContext& app, Pen& pen);
+
 class main_menu_tests : public AppObject {
   VELLARO_KIND(main_menu_tests)
  public:

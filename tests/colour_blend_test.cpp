@@ -20,8 +20,9 @@ std::uint32_t Expected(std::uint32_t d, BlendColourValue c) {
 }
 
 TEST(ColourBlend, EveryChannelValueIsRoundedToNearest) {
-  // 71 pixels a row: 32-byte steps, a 16-byte step and a tail of three pixels.
-  const int w = 71, h = 4;
+  // 79 pixels a row: 64-byte steps, a 32-byte step, a 16-byte step and a tail of three pixels
+  // (each vector width the processor has takes its part).
+  const int w = 79, h = 4;
   std::vector<std::uint32_t> from(static_cast<std::size_t>(w) * h);
   for (std::size_t i = 0; i < from.size(); ++i)
     from[i] = static_cast<std::uint32_t>((i * 7) % 256 << 16 | (255 - i % 256) << 8 | (i * 13 + 5) % 256);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 
 #include "app/app.h"
 #include "cli/frame_loop.h"
@@ -128,14 +129,22 @@ struct Session {
   std::unique_ptr<cli::FrameLoop> loop;
 };
 
-class WholeSession : public ::testing::TestWithParam<const char*> {};
+struct Played {
+  const char* script;  // in bench/scripts
+  const char* lang;
+};
+
+void PrintTo(const Played& p, std::ostream* os) { *os << p.script << " in " << p.lang; }
+
+class WholeSession : public ::testing::TestWithParam<Played> {};
 
 TEST_P(WholeSession, EveryFrameRedrawnWhereItChangedIsTheFrameDrawnWhole) {
-  const fs::path dir = fs::temp_directory_path() / ("vellaro_damage_" + std::string(GetParam()));
+  const Played p = GetParam();
+  const fs::path dir = fs::temp_directory_path() / ("vellaro_damage_" + std::string(p.script) + "_" + p.lang);
   fs::remove_all(dir);
-  const std::string script = std::string(VELLARO_TEST_SOURCE_DIR) + "/bench/scripts/full_run.txt";
-  Session whole(script, GetParam(), "full", dir / "whole");
-  Session changed(script, GetParam(), "changed", dir / "changed");
+  const std::string script = std::string(VELLARO_TEST_SOURCE_DIR) + "/bench/scripts/" + p.script + ".txt";
+  Session whole(script, p.lang, "full", dir / "whole");
+  Session changed(script, p.lang, "changed", dir / "changed");
   long frame = 1;
   for (;; ++frame) {
     const bool a = whole.loop->Step(frame), b = changed.loop->Step(frame);
@@ -154,7 +163,13 @@ TEST_P(WholeSession, EveryFrameRedrawnWhereItChangedIsTheFrameDrawnWhole) {
   fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WholeSession, ::testing::Values("en", "tr"));
+// The whole session takes roads the full run does not (the rate prompt, other rounds' fades).
+INSTANTIATE_TEST_SUITE_P(Sessions, WholeSession,
+                         ::testing::Values(Played{"full_run", "en"}, Played{"full_run", "tr"},
+                                           Played{"whole_session", "fr"}),
+                         [](const ::testing::TestParamInfo<Played>& i) {
+                           return std::string(i.param.script) + "_" + i.param.lang;
+                         });
 
 }  // namespace
 }  // namespace vellaro

@@ -45,7 +45,7 @@ class RecordingCanvas : public Canvas, public Images {
     ops.push_back(o);
   }
   void SetTextLanguage(const std::string& code) override { text_language = code; }
-  void UpcomingTexts(const std::vector<TextDraw>& run) override { upcoming.push_back(run); }
+  void UpcomingTexts(const std::vector<TextDraw>& run, TextsDue) override { upcoming.push_back(run); }
   void Text(const TextDraw& t) override {
     DrawOp o;
     o.op = "text";

@@ -414,7 +414,7 @@ TEST_F(SdlTextRunsTest, RunAnnouncedAheadIsComposedBeforeItIsDrawnAndLooksTheSam
     for (const TextDraw& t : run) b.Text(t);
   };
   auto told = Make(), untold = Make();
-  told->UpcomingTexts(run);
+  told->UpcomingTexts(run, {12, 0});
   for (int frame = 0; frame < 40 && told->text_run_stats().runs_composed == 0; ++frame) Draw(*told, Background);
   ASSERT_EQ(told->text_run_stats().runs_composed, 1) << "composed ahead";
   Draw(*untold, Background);

@@ -40,7 +40,7 @@ class TextTap : public Canvas {
     inner_.RoundRect(x1, y1, x2, y2, rx, ry, c, alpha);
   }
   std::optional<TextSize> MeasureText(const TextDraw& t) override { return inner_.MeasureText(t); }
-  void UpcomingTexts(const std::vector<TextDraw>& run) override { inner_.UpcomingTexts(run); }  // not drawn
+  void UpcomingTexts(const std::vector<TextDraw>& run, TextsDue due) override { inner_.UpcomingTexts(run, due); }  // not drawn
 
  private:
   Canvas& inner_;

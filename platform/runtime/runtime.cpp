@@ -5,6 +5,8 @@
 #include <numbers>
 #include <optional>
 
+#include "platform/text_recorder.h"
+
 namespace vellaro {
 
 namespace {
@@ -68,6 +70,13 @@ std::vector<const Object*> Runtime::objects() const {
 }
 
 // Back to front: higher depth first; equal depths in creation order, so later lies in front.
+void Runtime::TellScreenTexts(int s, TextsDue due) {
+  if (!screens_.texts) return;
+  TextRecorder texts;
+  screens_.texts(*this, s, texts);
+  TellRuns(platform_.canvas, texts, due);
+}
+
 std::vector<Object*> Runtime::DrawOrder() const {
   std::vector<Object*> out = LiveSnapshot();
   std::stable_sort(out.begin(), out.end(),

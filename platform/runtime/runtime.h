@@ -25,6 +25,9 @@ struct ScreenTable {
   std::function<void(Runtime&)> on_restart_app;
   // Which drawn texts assistive technology presents as headings.
   HeadingRule heading;
+  // Draws the texts screen s's first frames draw in their draw_gui pass, as the app's state
+  // now says, with the shapes that part them into runs: what a transition tells ahead.
+  std::function<void(Runtime&, int screen, Canvas&)> texts;
 };
 
 class Runtime {
@@ -48,6 +51,8 @@ class Runtime {
     return i < screens_.backgrounds.size() ? screens_.backgrounds[i] : std::string();
   }
   Platform& platform() { return platform_; }
+  // Tells the canvas screen s's texts (ScreenTable::texts), run by run.
+  void TellScreenTexts(int s, TextsDue due);
 
   // Makes an object of kind T at (x, y) with the given depth; its create has run on return.
   template <class T>

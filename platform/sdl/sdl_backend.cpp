@@ -12,6 +12,7 @@
 #include "platform/sdl/asset_error.h"
 #include "platform/sdl/below_drawing.h"
 #include "platform/sdl/startup_clock.h"
+#include "platform/sdl/render/colour_blend.h"
 #include "platform/sdl/render/straight_blend.h"
 #include "platform/sdl/render/shapes.h"
 #ifdef __EMSCRIPTEN__
@@ -324,12 +325,22 @@ void SdlBackend::Impl::ClearIfPending() {
   clear_pending = false;
   if (!held.empty()) {
     const HeldSprite& h = held.front();
-    if (scale == 1 && sprites->CoversOpaquely(h.name, h.x, h.y, h.xscale, h.yscale, h.alpha, kWidth, frame_h)) return;
+    const SDL_Rect area = clipped ? clip : SDL_Rect{0, 0, kWidth, frame_h};
+    if (scale == 1 && sprites->CoversOpaquely(h.name, h.x, h.y, h.xscale, h.yscale, h.alpha, area)) return;
   }
   Clear(0, 0, 0);
 }
 
 void SdlBackend::Impl::Clear(Uint8 r, Uint8 g, Uint8 b) {
+  if (target && scale == 1) {  // the pixels SDL's fill would write, into the frame itself
+    SDL_RenderFlush(renderer);
+    const SDL_Rect whole{0, 0, target->w, target->h};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(clipped ? &clip : &whole, &whole, &area)) return;
+    FillColour(static_cast<std::uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(area.y) * (target->pitch / 4) + area.x,
+               target->pitch, area.w, area.h, SDL_MapRGB(target->format, r, g, b));
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, r, g, b, 255);
   if (clipped) {
@@ -479,7 +490,7 @@ void SdlBackend::Upcoming(const std::vector<std::string>& names, double scale) {
   impl_->sprites->Ahead(names, scale);
 }
 
-void SdlBackend::UpcomingTexts(const std::vector<TextDraw>& run) { impl_->runs->Upcoming(run); }
+void SdlBackend::UpcomingTexts(const std::vector<TextDraw>& run, TextsDue due) { impl_->runs->Upcoming(run, due); }
 
 void SdlBackend::Needed(const std::vector<std::string>& names) { impl_->sprites->Need(names); }
 

@@ -39,7 +39,7 @@ struct TextRunStats {
   long copies_drawn = 0;   // copies drawn one by one
   long runs_composed = 0;  // runs rendered into a texture
   long runs_reused = 0;    // runs drawn as one copy of their texture
-  long held_bytes = 0;     // composed runs' pixels held now, four bytes each
+  long held_bytes = 0;     // composed runs held now, four bytes a pixel of their places (as budgeted)
 };
 
 class SdlBackend : public Canvas, public Images, public Display, public Audio {
@@ -95,7 +95,7 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   // Decodes on-demand pictures ahead on a loader thread, stretched to `scale` too (headless);
   // their textures follow between frames.
   void Upcoming(const std::vector<std::string>& names, double scale) override;
-  void UpcomingTexts(const std::vector<TextDraw>& run) override;
+  void UpcomingTexts(const std::vector<TextDraw>& run, TextsDue due) override;
   void Needed(const std::vector<std::string>& names) override;
   void Likely(const std::vector<std::string>& names) override;
 

@@ -124,6 +124,24 @@ struct SdlBackend::Impl {
   std::vector<std::uint32_t> under;  // the frame beneath the last frame's veil, 4 × width bytes a row
   std::vector<DrawOp> last_under;    // the calls that drew it
   bool under_kept = false;           // the last frame was veiled, and `under` is its
+  std::size_t last_veil = 0;         // the veil's place in the last frame's list, then
+  // Rows an opaque full-width rectangle over the veil at ops[veil] covers (the banner's ground)
+  // where nothing changes: the calls over the veil are last frame's and nothing beneath was
+  // redrawn there (`beneath`), so neither the veil nor what lies over it is drawn there again;
+  // or no rows.
+  SDL_Rect KeptBand(std::size_t veil, const DamagePlan& beneath) const;
+  // Beneath what moves (a pulse, rising hearts): the frame as the first `base_n` calls of the
+  // last list draw it, kept in `under` while no veil is, so an area redrawn is that block copied
+  // and the calls from there on replayed. Made when the first call that changes stays the same
+  // a few frames running; gone once a call beneath it changes.
+  bool base_kept = false;
+  std::size_t base_n = 0;
+  std::size_t last_first_change = 0;  // the last frame's first changed call (see FirstChange)
+  int first_change_frames = 0;        // frames running it has been there
+  // The index of the first call of `ops` unlike the last list's, at the start of its text run.
+  std::size_t FirstChange() const;
+  // Draws the whole frame, keeping what the first n calls draw as the base.
+  void DrawKeepingBase(std::size_t n);
   // Draws ops[begin, end) as `plan` says.
   void DrawPlanned(const DamagePlan& plan, std::size_t begin, std::size_t end);
   // Replays ops[begin, end) clipped to `area` (null: the whole frame).

@@ -31,7 +31,7 @@ class DrawlistCanvas : public Canvas {
   void RoundRect(double x1, double y1, double x2, double y2, double rx, double ry, Color c,
                  double alpha) override;
   std::optional<TextSize> MeasureText(const TextDraw& t) override { return inner_.MeasureText(t); }
-  void UpcomingTexts(const std::vector<TextDraw>& run) override { inner_.UpcomingTexts(run); }  // not drawn
+  void UpcomingTexts(const std::vector<TextDraw>& run, TextsDue due) override { inner_.UpcomingTexts(run, due); }  // not drawn
 
  private:
   Canvas& inner_;

@@ -14,6 +14,7 @@
 #include "platform/sdl/pictures/webp_file.h"
 #include "platform/sdl/pictures/packed_pixels.h"
 #include "platform/sdl/process_memory.h"
+#include "platform/sdl/render/modulated_blend.h"
 #include "platform/sdl/render/shapes.h"
 #include "platform/sdl/render/straight_blend.h"
 
@@ -43,8 +44,9 @@ constexpr long kOnDemandKeepFrames = 90;
 // The loader waits while this many bytes of decoded pixels still wait for their textures, so a
 // short run does not hold every picture decoded at once.
 constexpr std::size_t kBacklogBytes = 6 << 20;
-// Pictures drawn stretched to at least this many pixels keep their stretched copy (smaller ones,
-// such as the hearts at ever-changing scales, cost little to stretch anew).
+// Pictures drawn stretched to at least this many pixels are blended from their kept stretched
+// copy straight into the frame with pixman; smaller translucent ones (the rising hearts) keep
+// theirs too and are blended with SDL's own arithmetic, as SDL blended them before they were kept.
 constexpr int kStretchedMinPixels = 128 * 128;
 // The stretched copies one picture keeps, in pixels: a pulsing picture's every size, a beat of
 // the exit dialog's links or the round's chosen card.
@@ -662,15 +664,15 @@ void SpriteStore::Prepare(const std::vector<std::string>& names) {
 }
 
 bool SpriteStore::CoversOpaquely(const std::string& name, double x, double y, double xscale, double yscale,
-                                 double alpha, int w, int h) {
+                                 double alpha, const SDL_Rect& area) {
   const auto it = by_name_.find(name);
   if (it == by_name_.end() || std::lround(std::clamp(alpha, 0.0, 1.0) * 255) != 255) return false;
   if (!Ready(it->second)) return false;
   const Picture& p = pictures_[it->second];
   if (!p.opaque) return false;
   const double pw = p.w * std::abs(xscale), ph = p.h * std::abs(yscale);
-  return SnapToPixel(x - pw / 2, 1) <= 0 && SnapToPixel(y - ph / 2, 1) <= 0 && SnapToPixel(x + pw / 2, 1) >= w &&
-         SnapToPixel(y + ph / 2, 1) >= h;
+  return SnapToPixel(x - pw / 2, 1) <= area.x && SnapToPixel(y - ph / 2, 1) <= area.y &&
+         SnapToPixel(x + pw / 2, 1) >= area.x + area.w && SnapToPixel(y + ph / 2, 1) >= area.y + area.h;
 }
 
 void SpriteStore::Draw(const std::string& name, double x, double y, double xscale, double yscale,
@@ -696,8 +698,12 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
   int tw = p.w, th = p.h;
+  // A small translucent copy (a rising heart) is kept too, and blended with SDL's own arithmetic
+  // for its stretched surface: SDL's stretch, and the fresh surface it makes, cost more than
+  // the blend.
+  const bool small = dw * dh < kStretchedMinPixels;
   // Only wholly inside the frame: SDL clips a stretched copy's source with its own rounding.
-  if (direct_ && pixels_per_unit == 1 && !flip && (dw != p.w || dh != p.h) && dw * dh >= kStretchedMinPixels &&
+  if (direct_ && pixels_per_unit == 1 && !flip && (dw != p.w || dh != p.h) && (!small || !p.opaque) &&
       left >= 0 && top >= 0 && right <= direct_->w && bottom <= direct_->h) {
     if (SDL_Texture* stretched = Stretched(p, dw, dh)) texture = stretched, tw = dw, th = dh;
   }
@@ -708,8 +714,14 @@ void SpriteStore::Draw(const std::string& name, double x, double y, double xscal
     CopyDirect(texture, tw, th, static_cast<int>(left), static_cast<int>(top));
     return;
   }
+  // A small kept copy at an opacity (a rising heart): SDL's blend without its per-pixel loop.
+  if (small && texture != p.texture && a < 255) {
+    CopyDirect(texture, tw, th, static_cast<int>(left), static_cast<int>(top), a);
+    return;
+  }
   // Blending at its own size on the headless frame: pixman's vector loops.
-  if (direct_ && pixels_per_unit == 1 && !flip && tw == dw && th == dh && (a < 255 || (!p.opaque && tw * th >= kStretchedMinPixels))) {
+  if (direct_ && pixels_per_unit == 1 && !flip && tw == dw && th == dh && !(small && texture != p.texture) &&
+      (a < 255 || (!p.opaque && tw * th >= kStretchedMinPixels))) {
     BlendDirect(texture, tw, th, p.opaque, a, static_cast<int>(left), static_cast<int>(top));
     return;
   }
@@ -813,7 +825,7 @@ void SpriteStore::BlendDirect(SDL_Texture* texture, int w, int h, bool opaque, i
   BlendStraight(renderer_, direct_, texture, w, h, SDL_Rect{0, 0, w, h}, x, y, opaque, a, mask_);
 }
 
-void SpriteStore::CopyDirect(SDL_Texture* texture, int w, int h, int x, int y) {
+void SpriteStore::CopyDirect(SDL_Texture* texture, int w, int h, int x, int y, int opacity) {
   SDL_RenderFlush(renderer_);                 // what is queued lies below
   const SDL_Rect& clip = direct_->clip_rect;  // the frame, or the area being redrawn
   const int x0 = std::max(x, clip.x), y0 = std::max(y, clip.y);
@@ -827,7 +839,10 @@ void SpriteStore::CopyDirect(SDL_Texture* texture, int w, int h, int x, int y) {
   auto* to = static_cast<std::uint8_t*>(direct_->pixels) + static_cast<std::ptrdiff_t>(y0) * direct_->pitch +
              static_cast<std::ptrdiff_t>(x0) * 4;
   const std::size_t row = static_cast<std::size_t>(x1 - x0) * 4;
-  if (row == static_cast<std::size_t>(pitch) && pitch == direct_->pitch) {
+  if (opacity < 255) {
+    BlendModulated(reinterpret_cast<const std::uint32_t*>(from), pitch, reinterpret_cast<std::uint32_t*>(to),
+                   direct_->pitch, x1 - x0, y1 - y0, opacity);
+  } else if (row == static_cast<std::size_t>(pitch) && pitch == direct_->pitch) {
     std::memcpy(to, from, row * static_cast<std::size_t>(y1 - y0));
   } else {
     for (int r = y0; r < y1; ++r, from += pitch, to += direct_->pitch) std::memcpy(to, from, row);

@@ -104,10 +104,10 @@ class SpriteStore {
   // Counts `name`, listed with these arguments, as drawn this frame though it was not redrawn
   // (its pixels are still shown), at one pixel per unit.
   void Keep(const std::string& name, double x, double y, double xscale, double yscale);
-  // Whether Draw with these arguments (at one pixel per unit) would cover [0, w) × [0, h) with
-  // opaque pixels: a fully opaque picture, at full opacity, that can be drawn.
+  // Whether Draw with these arguments (at one pixel per unit) would cover `area` with opaque
+  // pixels: a fully opaque picture, at full opacity, that can be drawn.
   bool CoversOpaquely(const std::string& name, double x, double y, double xscale, double yscale, double alpha,
-                      int w, int h);
+                      const SDL_Rect& area);
 
  private:
   enum class State { pending, working, decoded, checked, failed };
@@ -235,8 +235,9 @@ class SpriteStore {
   bool ReleaseBackgrounds();
   // Makes textures of the copies the loader stretched ahead for p (drawing thread, mutex_ held).
   void AdoptStretched(Picture& p);
-  // Copies an opaque w×h picture texture into direct_ with its top left at (x, y).
-  void CopyDirect(SDL_Texture* texture, int w, int h, int x, int y);
+  // Copies an opaque w×h picture texture into direct_ with its top left at (x, y); below full
+  // `opacity`, blends a translucent one there as SDL's own blit would (modulated_blend.h).
+  void CopyDirect(SDL_Texture* texture, int w, int h, int x, int y, int opacity = 255);
   // Blends a w×h picture texture at opacity a into direct_ with its top left at (x, y).
   void BlendDirect(SDL_Texture* texture, int w, int h, bool opaque, int a, int x, int y);
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/render/colour_blend.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #if defined(__SSE2__)
@@ -19,7 +20,7 @@ inline std::uint32_t Div255(std::uint32_t t) {
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// Sixteen pixels a step where the processor has AVX2; the same arithmetic as the SSE2 steps.
+// Eight pixels a step where the processor has AVX2; the same arithmetic as the SSE2 steps.
 __attribute__((target("avx2"))) std::size_t BlendRowWide(const std::uint8_t* src, std::uint8_t* dst, std::size_t n,
                                                         std::uint32_t inv, std::uint32_t add32) {
   const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(0x80), k = _mm256_set1_epi16(static_cast<short>(inv));
@@ -34,9 +35,30 @@ __attribute__((target("avx2"))) std::size_t BlendRowWide(const std::uint8_t* src
   return i;
 }
 
+// Sixteen pixels a step where the processor has AVX-512BW: a fade's veil is one such pass
+// over the whole frame every frame of the fade.
+__attribute__((target("avx512bw"))) std::size_t BlendRowWidest(const std::uint8_t* src, std::uint8_t* dst,
+                                                              std::size_t n, std::uint32_t inv, std::uint32_t add32) {
+  const __m512i zero = _mm512_setzero_si512(), half = _mm512_set1_epi16(0x80), k = _mm512_set1_epi16(static_cast<short>(inv));
+  const __m512i by257 = _mm512_set1_epi16(0x0101), add = _mm512_set1_epi32(static_cast<int>(add32));
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    const __m512i d = _mm512_loadu_si512(reinterpret_cast<const void*>(src + i));
+    const __m512i lo = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(d, zero), k), half), by257);
+    const __m512i hi = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(d, zero), k), half), by257);
+    _mm512_storeu_si512(reinterpret_cast<void*>(dst + i), _mm512_adds_epu8(_mm512_packus_epi16(lo, hi), add));
+  }
+  return i;
+}
+
 bool HasWide() {
   static const bool wide = __builtin_cpu_supports("avx2");
   return wide;
+}
+
+bool HasWidest() {
+  static const bool widest = __builtin_cpu_supports("avx512bw");
+  return widest;
 }
 #endif
 
@@ -54,7 +76,8 @@ void BlendColour(const std::uint32_t* from, int from_pitch, std::uint32_t* to, i
     const std::size_t n = static_cast<std::size_t>(w) * 4;
     std::size_t i = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (HasWide()) i = BlendRowWide(src, dst, n, inv, add32);
+    if (HasWidest()) i = BlendRowWidest(src, dst, n, inv, add32);
+    if (HasWide()) i += BlendRowWide(src + i, dst + i, n - i, inv, add32);
 #endif
 #if defined(__SSE2__)
     // (t + 128) × 257 / 65536 is pixman's (t + 128 + (t + 128) / 256) / 256.
@@ -69,6 +92,12 @@ void BlendColour(const std::uint32_t* from, int from_pitch, std::uint32_t* to, i
 #endif
     for (; i < n; ++i) dst[i] = static_cast<std::uint8_t>(pre[i & 3] + Div255(src[i] * inv));
   }
+}
+
+void FillColour(std::uint32_t* to, int pitch, int w, int h, std::uint32_t pixel) {
+  for (int y = 0; y < h; ++y)
+    std::fill_n(reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(to) + static_cast<std::ptrdiff_t>(y) * pitch),
+                w, pixel);
 }
 
 }  // namespace vellaro::sdl

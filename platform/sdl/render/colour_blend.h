@@ -1,7 +1,8 @@
 #pragma once
-// One colour blended over a block of 32-bit xRGB pixels in a single pass: a translucent
-// rectangle, and a fade's veil over the whole frame. Each channel becomes
-// pre + d × (255 − a) / 255, rounded as pixman rounds (SSE2 where the compiler has it).
+// One colour over a block of 32-bit xRGB pixels in a single pass: filled (the headless frame's
+// clear), or blended (a translucent rectangle, a fade's veil over the whole frame). Blended,
+// each channel becomes pre + d × (255 − a) / 255, rounded as pixman rounds (SSE2 where the
+// compiler has it).
 #include <cstdint>
 
 namespace vellaro::sdl {
@@ -15,5 +16,9 @@ struct BlendColourValue {
 // blending does; the unused top byte of each pixel is left undefined.
 void BlendColour(const std::uint32_t* from, int from_pitch, std::uint32_t* to, int to_pitch, int w, int h,
                  BlendColourValue c);
+
+// Sets w×h pixels of `to` (rows `pitch` bytes apart) to `pixel`, with ordinary stores: SDL's own
+// fill streams past the cache, and the area is drawn over and read again right after.
+void FillColour(std::uint32_t* to, int pitch, int w, int h, std::uint32_t pixel);
 
 }  // namespace vellaro::sdl

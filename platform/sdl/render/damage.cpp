@@ -1,5 +1,6 @@
 #include "platform/sdl/render/damage.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/sdl/text/text_runs.h"
@@ -11,18 +12,33 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 long Area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
 
+// The box holding two non-empty boxes, and whether they share a pixel (SDL's own, inline:
+// a frame full of moving hearts joins many areas).
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return SDL_Rect{x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 // Joins areas that overlap, or whose joint box is no bigger than the two apart, until none do.
+// An area that grows is checked again against all the others (it may now reach one already
+// passed); a joined one takes the last one's place.
 void Join(std::vector<SDL_Rect>& areas) {
   for (bool joined = true; joined;) {
     joined = false;
-    for (std::size_t i = 0; i < areas.size() && !joined; ++i)
-      for (std::size_t j = i + 1; j < areas.size() && !joined; ++j) {
-        SDL_Rect u;
-        SDL_UnionRect(&areas[i], &areas[j], &u);
-        if (SDL_HasIntersection(&areas[i], &areas[j]) || Area(u) <= Area(areas[i]) + Area(areas[j])) {
+    for (std::size_t i = 0; i < areas.size(); ++i)
+      for (std::size_t j = i + 1; j < areas.size();) {
+        const SDL_Rect u = Union(areas[i], areas[j]);
+        if (Overlap(areas[i], areas[j]) || Area(u) <= Area(areas[i]) + Area(areas[j])) {
           areas[i] = u;
-          areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+          areas[j] = areas.back();
+          areas.pop_back();
           joined = true;
+          j = i + 1;
+        } else {
+          ++j;
         }
       }
   }

@@ -3,12 +3,16 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "platform/sdl/render/colour_blend.h"
 #include "platform/sdl/sdl_backend_impl.h"
 
 namespace vellaro::sdl {
 namespace {
+
+// Frames the first changed call must keep its place before the base beneath it is made.
+constexpr int kBaseAfterFrames = 3;
 
 bool Touches(const DrawOp& op, const SDL_Rect& area) { return op.visible && SDL_HasIntersection(&op.box, &area); }
 
@@ -34,6 +38,19 @@ std::size_t VeilAt(const std::vector<DrawOp>& ops, int w, int h) {
       return i;
   }
   return ops.size();
+}
+
+// Copies block r between the frame and a w-wide kept copy of it, one way or the other.
+void KeepBlock(const SDL_Surface* frame, std::vector<std::uint32_t>& kept, const SDL_Rect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y)
+    std::memcpy(&kept[static_cast<std::size_t>(y) * frame->w + r.x],
+                static_cast<const Uint8*>(frame->pixels) + static_cast<std::ptrdiff_t>(y) * frame->pitch + r.x * 4,
+                static_cast<std::size_t>(r.w) * 4);
+}
+void RestoreBlock(SDL_Surface* frame, const std::vector<std::uint32_t>& kept, const SDL_Rect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y)
+    std::memcpy(static_cast<Uint8*>(frame->pixels) + static_cast<std::ptrdiff_t>(y) * frame->pitch + r.x * 4,
+                &kept[static_cast<std::size_t>(y) * frame->w + r.x], static_cast<std::size_t>(r.w) * 4);
 }
 
 // The end of the text run starting at ops[i].
@@ -122,10 +139,22 @@ void SdlBackend::Impl::DrawListed() {
     DrawVeiled(veil);
     plan.all = true;  // for the tint: the whole frame was written
   } else {
+    if (under_kept || draw_whole) base_kept = false;  // `under` held the veil's frame, or the frame is not the list's
     under_kept = false;
     plan.all = draw_whole;
     if (!plan.all) plan = PlanDamage(last_ops, ops, target->w, target->h);
-    DrawPlanned(plan, 0, ops.size());
+    const std::size_t first = FirstChange();
+    if (base_kept && first < base_n) base_kept = false;
+    first_change_frames = first == last_first_change ? first_change_frames + 1 : 0;
+    last_first_change = first;
+    // Made once what changes has kept its place a few frames: a new screen's first frames,
+    // which draw much already, do not also pay for it.
+    if (!plan.all && !plan.areas.empty() && !base_kept && first > 0 && first_change_frames >= kBaseAfterFrames) {
+      DrawKeepingBase(first);
+      plan.all = true;  // for the tint
+    } else {
+      DrawPlanned(plan, 0, ops.size());
+    }
   }
   if (show_damage) {
     // A tint on each redrawn area, in a colour that changes every frame: it stays on the kept
@@ -152,17 +181,49 @@ void SdlBackend::Impl::DrawPlanned(const DamagePlan& plan, std::size_t begin, st
     redrawn_pixels += static_cast<long>(target->w) * target->h;
     return;
   }
-  clear_pending = false;  // each area is cleared on its own
+  const bool from_base = base_kept && begin == 0;
   for (const SDL_Rect& area : plan.areas) {
     SetClip(&area);
-    Clear(0, 0, 0);
-    Replay(&area, begin, end);
+    if (from_base) {
+      // What lies beneath the calls that change, copied; then those calls and what lies over them.
+      SDL_RenderFlush(renderer);
+      RestoreBlock(target, under, area);
+      clear_pending = false;
+      Replay(&area, base_n, end);
+    } else {
+      clear_pending = true;  // each area is cleared on its own, unless a picture covers it opaquely
+      Replay(&area, begin, end);
+    }
     redrawn_pixels += static_cast<long>(area.w) * area.h;
   }
+  clear_pending = false;  // the frame's own clear: what is not redrawn is kept
   SetClip(nullptr);
 }
 
+std::size_t SdlBackend::Impl::FirstChange() const {
+  std::size_t i = 0;
+  while (i < ops.size() && i < last_ops.size() && ops[i] == last_ops[i]) ++i;
+  // A text run is drawn whole or not at all: the change is at its start.
+  while (i > 0 && i < ops.size() && ops[i].kind == DrawOp::Kind::text && !ops[i].run_start &&
+         ops[i - 1].kind == DrawOp::Kind::text)
+    --i;
+  return i;
+}
+
+void SdlBackend::Impl::DrawKeepingBase(std::size_t n) {
+  Replay(nullptr, 0, n);  // with the frame's clear, as a whole frame is drawn
+  SDL_RenderFlush(renderer);
+  const int w = target->w, h = target->h;
+  under.resize(static_cast<std::size_t>(w) * h);
+  KeepBlock(target, under, SDL_Rect{0, 0, w, h});
+  base_kept = true;
+  base_n = n;
+  Replay(nullptr, n, ops.size());
+  redrawn_pixels += static_cast<long>(w) * h;
+}
+
 void SdlBackend::Impl::DrawVeiled(std::size_t veil) {
+  base_kept = false;  // `under` is the veil's from here
   const int w = target->w, h = target->h;
   const std::span<const DrawOp> beneath(ops.data(), veil);
   // Beneath the last frame's veil the frame is `under`; else it is the last frame's own.
@@ -175,26 +236,69 @@ void SdlBackend::Impl::DrawVeiled(std::size_t veil) {
   SDL_RenderFlush(renderer);
   const std::size_t row = static_cast<std::size_t>(w) * 4;
   under.resize(static_cast<std::size_t>(w) * h);
-  auto keep = [&](const SDL_Rect& r) {
-    for (int y = r.y; y < r.y + r.h; ++y)
-      std::memcpy(&under[static_cast<std::size_t>(y) * w + r.x],
-                  static_cast<const Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch + r.x * 4,
-                  static_cast<std::size_t>(r.w) * 4);
-  };
   if (plan.all || !from_under) {
-    keep(SDL_Rect{0, 0, w, h});
+    KeepBlock(target, under, SDL_Rect{0, 0, w, h});
   } else {
-    for (const SDL_Rect& a : plan.areas) keep(a);
+    for (const SDL_Rect& a : plan.areas) KeepBlock(target, under, a);
   }
   const DrawOp& v = ops[veil];
   const auto channel = [](int c) { return static_cast<std::uint8_t>(std::clamp(c, 0, 255)); };
   const auto alpha = static_cast<std::uint8_t>(std::lround(std::clamp(v.v[4], 0.0, 1.0) * 255));
-  BlendColour(under.data(), static_cast<int>(row), static_cast<std::uint32_t*>(target->pixels), target->pitch, w, h,
-              {channel(v.color.r), channel(v.color.g), channel(v.color.b), alpha});
+  const BlendColourValue colour{channel(v.color.r), channel(v.color.g), channel(v.color.b), alpha};
   clear_pending = false;
-  Replay(nullptr, veil + 1, ops.size());
+  const SDL_Rect band = from_under && !plan.all ? KeptBand(veil, plan) : SDL_Rect{0, 0, w, 0};
+  if (band.h == 0) {
+    BlendColour(under.data(), static_cast<int>(row), static_cast<std::uint32_t*>(target->pixels), target->pitch, w, h,
+                colour);
+    Replay(nullptr, veil + 1, ops.size());
+  } else {
+    // The veil and what lies over it, above and below the band.
+    for (const SDL_Rect& part : {SDL_Rect{0, 0, w, band.y}, SDL_Rect{0, band.y + band.h, w, h - band.y - band.h}}) {
+      if (part.h <= 0) continue;
+      BlendColour(&under[static_cast<std::size_t>(part.y) * w], static_cast<int>(row),
+                  reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) +
+                                                   static_cast<std::ptrdiff_t>(part.y) * target->pitch),
+                  target->pitch, w, part.h, colour);
+      SetClip(&part);
+      Replay(&part, veil + 1, ops.size());
+    }
+    SetClip(nullptr);
+  }
   last_under.assign(beneath.begin(), beneath.end());
+  last_veil = veil;
   under_kept = true;
+}
+
+SDL_Rect SdlBackend::Impl::KeptBand(std::size_t veil, const DamagePlan& beneath) const {
+  const int w = target->w, h = target->h;
+  const SDL_Rect none{0, 0, w, 0};
+  // The same calls over the veil as last frame's.
+  if (ops.size() - veil != last_ops.size() - last_veil ||
+      !std::equal(ops.begin() + static_cast<std::ptrdiff_t>(veil) + 1, ops.end(),
+                  last_ops.begin() + static_cast<std::ptrdiff_t>(last_veil) + 1))
+    return none;
+  SDL_Rect band = none;
+  for (std::size_t i = veil + 1; i < ops.size() && band.h == 0; ++i) {
+    const DrawOp& op = ops[i];
+    if (op.kind != DrawOp::Kind::rect || std::lround(std::clamp(op.v[4], 0.0, 1.0) * 255) != 255 ||
+        std::min(op.v[0], op.v[2]) > 0 || std::max(op.v[0], op.v[2]) < w)
+      continue;
+    // A pixel inside its edges, whatever their rounding.
+    const int top = std::max(0, static_cast<int>(std::ceil(std::min(op.v[1], op.v[3]))) + 1);
+    const int bottom = std::min(h, static_cast<int>(std::floor(std::max(op.v[1], op.v[3]))) - 1);
+    if (bottom > top) band = SDL_Rect{0, top, w, bottom - top};
+  }
+  if (band.h == 0) return none;
+  // Nothing beneath redrawn into it this frame, and nothing over it that a cut would change.
+  for (const SDL_Rect& a : beneath.areas)
+    if (SDL_HasIntersection(&a, &band)) return none;
+  for (std::size_t i = veil + 1; i < ops.size(); ++i) {
+    const DrawOp& op = ops[i];
+    SDL_Rect cut;
+    if (op.whole && op.visible && SDL_IntersectRect(&op.box, &band, &cut) && !(cut.h == op.box.h && cut.w == op.box.w))
+      return none;
+  }
+  return band;
 }
 
 void SdlBackend::Impl::Replay(const SDL_Rect* area, std::size_t begin, std::size_t end) {

@@ -236,6 +236,7 @@ const TextRenderer::ShapedLine& TextRenderer::Shape(SizedFont& sf, const std::st
   if (it != sf.lines.end()) return it->second;
   ShapedLine& shaped = sf.lines[line];
   ShapeInto(sf, line, &shaped);
+  ++prepared_;
   return shaped;
 }
 
@@ -243,6 +244,7 @@ const AtlasGlyph& TextRenderer::Glyph(SizedFont& sf, unsigned gid) {
   auto it = sf.glyphs.find(gid);
   if (it != sf.glyphs.end()) return it->second;
   AtlasGlyph& g = sf.glyphs[gid];
+  ++prepared_;
   FT_Face face = sf.font->face;
   UseSize(*sf.font, sf.w64, sf.h64);
   if (FT_Load_Glyph(face, gid, FT_LOAD_TARGET_LIGHT) == 0 &&
@@ -296,6 +298,19 @@ TextExtent TextRenderer::Measure(const TextDraw& t) {
   Layout layout;
   if (!LayOut(t, true, &layout)) return {};
   return {layout.width / scale_, layout.height / scale_};
+}
+
+bool TextRenderer::Prepare(const TextDraw& t, long budget) {
+  Layout layout;
+  // What Build would lay out: in the same order, so the atlas is filled as drawing would.
+  if (Channel(std::clamp(t.alpha, 0.0, 1.0) * 255) == 0 || !LayOut(t, true, &layout)) return true;
+  const long start = prepared_;
+  for (const ShapedLine* line : layout.lines)
+    for (const ShapedGlyph& g : line->glyphs) {
+      if (prepared_ - start >= budget && !layout.sized->glyphs.count(g.gid)) return false;
+      Glyph(*layout.sized, g.gid);
+    }
+  return true;
 }
 
 bool TextRenderer::Build(const TextDraw& t) {

@@ -67,6 +67,12 @@ class TextRenderer {
   // The output pixels a copy's glyph quads cover (with a pixel to spare); false if it draws
   // nothing.
   bool Bounds(const TextDraw& t, SDL_Rect* out);
+  // Shapes the copy's lines and rasterises its glyphs, stopping once `budget` glyphs were
+  // rasterised (see prepared): true when the copy is ready to draw without either.
+  bool Prepare(const TextDraw& t, long budget);
+  // Lines shaped and glyphs rasterised so far: what a copy's first drawing or measuring costs
+  // beyond blending.
+  long prepared() const { return prepared_; }
   // The straightforward way, kept as the benchmark's baseline: shapes, rasterises every glyph
   // into a fresh surface and blits it, every call. Same layout as Draw.
   void DrawUncached(const TextDraw& t);
@@ -139,6 +145,7 @@ class TextRenderer {
   void Submit(double origin_x, double origin_y, double nudge, double divisor);
 
   FT_Library ft_ = nullptr;
+  long prepared_ = 0;
   std::string fault_;
   std::vector<std::unique_ptr<Font>> fonts_;
   SDL_Renderer* renderer_ = nullptr;

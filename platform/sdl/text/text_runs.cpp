@@ -13,9 +13,6 @@ namespace {
 
 // Frames a run composed ahead is kept for without being drawn, whatever else needs room.
 constexpr std::uint64_t kAheadKept = 240;
-// An announced run waits this many frames before its composing starts: the screen that
-// announced it has its own first frames to draw, under the transition that brings it in.
-constexpr std::uint64_t kAheadWait = 12;
 // A single copy is already one batch: composing it would only take memory.
 constexpr std::size_t kMinCopies = 2;
 // A composed run is drawn in bands this many rows high, each cut to its inked columns, so that
@@ -101,6 +98,29 @@ void AddInkedBands(const std::vector<std::uint32_t>& px, int w, int from, int h,
   }
 }
 
+// The inked bands of a picture w pixels wide, one under another: what a composed run's texture
+// holds (the empty space between a run's texts is never drawn, so never kept).
+struct Packed {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> pixels;
+  std::vector<SDL_Point> at;  // each band's top left in the packed picture
+};
+
+Packed Pack(const std::uint32_t* px, int w, const std::vector<SDL_Rect>& bands) {
+  Packed p;
+  for (const SDL_Rect& b : bands) p.w = std::max(p.w, b.w), p.h += b.h;
+  p.pixels.assign(static_cast<std::size_t>(p.w) * p.h, 0);
+  int y = 0;
+  for (const SDL_Rect& b : bands) {
+    p.at.push_back({0, y});
+    for (int r = 0; r < b.h; ++r)
+      std::memcpy(&p.pixels[static_cast<std::size_t>(y + r) * p.w], px + static_cast<std::size_t>(b.y + r) * w + b.x,
+                  static_cast<std::size_t>(b.w) * 4);
+    y += b.h;
+  }
+  return p;
+}
+
 // Premultiplied ARGB to straight ARGB, `n` pixels from `px`.
 void Unpremultiply(std::uint32_t* px, std::size_t n) {
   for (std::uint32_t* end = px + n; px != end; ++px) {
@@ -120,13 +140,10 @@ void Unpremultiply(std::uint32_t* px, std::size_t n) {
 
 TextRuns::~TextRuns() { Clear(); }
 
-void TextRuns::DropAhead() {
-  if (ahead_ && ahead_->texture) SDL_DestroyTexture(ahead_->texture);
-  ahead_.reset();
-}
+void TextRuns::DropAhead(std::deque<Ahead>::iterator it) { ahead_.erase(it); }
 
 void TextRuns::Clear() {
-  DropAhead();
+  while (!ahead_.empty()) DropAhead(ahead_.begin());
   for (Entry& e : entries_)
     if (e.texture) SDL_DestroyTexture(e.texture);
   entries_.clear();
@@ -245,28 +262,34 @@ bool TextRuns::ComposeCopies(const std::vector<TextDraw>& run, std::size_t begin
   return ok;
 }
 
+bool TextRuns::MakeTexture(const std::vector<std::uint32_t>& pixels, int w, Entry& e) {
+  if (e.bands.empty()) return true;  // no ink: nothing to show
+  Packed p = Pack(pixels.data(), w, e.bands);
+  // Streaming, so that the headless frame can blend it straight from its pixels.
+  e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                direct_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, p.w, p.h);
+  if (!e.texture) return false;
+  SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeNearest);  // shown 1:1 at output pixels
+  SDL_UpdateTexture(e.texture, nullptr, p.pixels.data(), p.w * 4);
+  e.size = {p.w, p.h};
+  e.at = std::move(p.at);
+  return true;
+}
+
 TextRuns::Entry* TextRuns::Keep(std::size_t hash, const std::vector<TextDraw>& run, const SDL_Rect& place,
                                 bool visible, std::vector<std::uint32_t>& pixels) {
-  SDL_Texture* texture = nullptr;
-  std::vector<SDL_Rect> bands;
+  Entry kept;
   if (visible) {
     Unpremultiply(pixels.data(), pixels.size());
-    AddInkedBands(pixels, place.w, 0, place.h, bands);
-    // Streaming, so that the headless frame can blend it straight from its pixels.
-    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                direct_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, place.w, place.h);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // shown 1:1 at output pixels
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), place.w * 4);
+    AddInkedBands(pixels, place.w, 0, place.h, kept.bands);
+    if (!MakeTexture(pixels, place.w, kept)) return nullptr;
   }
   ++stats_.runs_composed;
-  Entry& e = entries_.emplace_back();
+  Entry& e = entries_.emplace_back(std::move(kept));
   e.hash = hash;
   e.run = run;
-  e.texture = texture;
   e.place = place;
-  e.bands = std::move(bands);
   return &e;
 }
 
@@ -284,88 +307,98 @@ TextRuns::Entry* TextRuns::Compose(std::size_t hash) {
     }
   }
   Entry* e = Keep(hash, pending_, place, visible, pixels_);
+  std::vector<std::uint32_t>().swap(pixels_);  // in the texture now: not held until the next one
   if (!e) refused_.insert(hash);
   return e;
 }
 
-void TextRuns::Upcoming(const std::vector<TextDraw>& run) {
-  DropAhead();
+std::deque<TextRuns::Ahead>::iterator TextRuns::Waiting(std::size_t hash, const std::vector<TextDraw>& run) {
+  return std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.hash == hash && Same(a.run, run); });
+}
+
+void TextRuns::Upcoming(const std::vector<TextDraw>& run, TextsDue due) {
   if (run.size() < kMinCopies || !SDL_RenderTargetSupported(renderer_)) return;
   const std::size_t hash = Hash(run, scale_);
-  if (Find(hash, run) || refused_.count(hash)) return;
-  ahead_.emplace();
-  ahead_->run = run;
-  ahead_->hash = hash;
-  ahead_->due = frame_ + kAheadWait;
+  if (Find(hash, run) || refused_.count(hash) || Waiting(hash, run) != ahead_.end()) return;
+  if (ahead_.size() >= kMaxAhead) DropAhead(ahead_.begin());
+  Ahead& a = ahead_.emplace_back();
+  a.run = run;
+  a.hash = hash;
+  a.due = frame_ + static_cast<std::uint64_t>(std::max(due.from, 0));
+  // Composed on the frame after its first: done by then, its last step in that first frame.
+  if (due.by > 0) a.deadline = frame_ + static_cast<std::uint64_t>(due.by) + 1;
 }
 
 void TextRuns::StepAhead() {
-  if (!ahead_) return;
-  Ahead& a = *ahead_;
-  if (frame_ < a.due) return;
-  if (a.measured < a.run.size()) {  // measuring shapes and rasterises the glyphs: kAheadCopies a frame
-    const std::size_t end = std::min(a.run.size(), a.measured + kAheadCopies);
-    for (; a.measured < end; ++a.measured) {
+  const auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.due <= frame_; });
+  if (it != ahead_.end() && Step(*it)) DropAhead(it);
+}
+
+bool TextRuns::Step(Ahead& a) {
+  if (a.measured < a.run.size()) {  // measuring shapes and rasterises the glyphs
+    const std::size_t end = std::min(a.run.size(), a.measured + kMeasuredCopies);
+    const long prepared = text_.prepared();
+    for (std::size_t first = a.measured; a.measured < end && (a.measured == first || text_.prepared() - prepared < kPreparedAFrame); ++a.measured) {
+      // A copy with more new glyphs than a frame's share is rasterised over several frames.
+      if (!text_.Prepare(a.run[a.measured], std::max(1L, kPreparedAFrame - (text_.prepared() - prepared)))) return false;
       SDL_Rect r;
-      if (text_.Bounds(a.run[a.measured], &r)) a.box = a.any ? Union(a.box, r) : r, a.any = true;
+      const bool drawn = text_.Bounds(a.run[a.measured], &r);
+      if (drawn) a.box = a.any ? Union(a.box, r) : r, a.any = true;
+      a.areas.push_back(drawn ? static_cast<long>(r.w) * r.h : 0);
     }
-    if (a.measured < a.run.size()) return;
+    if (a.measured < a.run.size()) return false;
     const SDL_Rect screen{0, 0, width_, height_};
     a.visible = a.any && SDL_IntersectRect(&a.box, &screen, &a.place);
     if (a.visible) a.pixels.assign(static_cast<std::size_t>(a.place.w) * a.place.h, 0);
-    return;
+    return false;
   }
   if (a.visible && a.next < a.run.size()) {
-    std::size_t end = std::min(a.run.size(), a.next + kAheadCopies);
-    for (std::size_t i = a.next; i < end; ++i)
-      if (!text_.ComposesOnCpu(a.run[i])) end = a.run.size();  // the renderer's part at once
+    long budget = kComposedPixels;
+    if (a.deadline > 0) {  // what is left shared among the frames left
+      long left = 0;
+      for (std::size_t i = a.next; i < a.run.size(); ++i) left += a.areas[i];
+      const long frames = a.deadline > frame_ ? static_cast<long>(a.deadline - frame_) : 1;
+      budget = std::max(budget, left / frames);
+    }
+    std::size_t end = a.next;
+    for (long pixels = 0; end < a.run.size() && (end == a.next || pixels < budget); ++end) {
+      pixels += a.areas[end];
+      // A copy only the renderer composes ends the step: its round trip through a target is
+      // a step's work of its own.
+      if (!text_.ComposesOnCpu(a.run[end])) {
+        ++end;
+        break;
+      }
+    }
     if (!ComposeCopies(a.run, a.next, end, a.place, a.pixels)) {
       refused_.insert(a.hash);
-      ahead_.reset();
-      return;
+      return true;
     }
     a.next = end;
-    return;
+    return false;
   }
-  if (a.visible && a.texture == nullptr) {
-    a.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                  direct_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, a.place.w,
-                                  a.place.h);
-    if (!a.texture) {
-      ahead_.reset();
-      return;
-    }
-  }
-  if (a.visible && a.rows_done < a.place.h) {  // straight colour and upload, kAheadRows a frame
+  if (a.visible && a.rows_done < a.place.h) {  // straight colour and inked bands, kAheadRows a frame
     const int rows = std::min(kAheadRows, a.place.h - a.rows_done);
     std::uint32_t* from = a.pixels.data() + static_cast<std::size_t>(a.rows_done) * a.place.w;
     Unpremultiply(from, static_cast<std::size_t>(rows) * a.place.w);
-    const SDL_Rect part{0, a.rows_done, a.place.w, rows};
-    SDL_UpdateTexture(a.texture, &part, from, a.place.w * 4);
     AddInkedBands(a.pixels, a.place.w, a.rows_done, a.rows_done + rows, a.bands);
     a.rows_done += rows;
-    if (a.rows_done == a.place.h) std::vector<std::uint32_t>().swap(a.pixels);  // all in the texture
-    return;
+    return false;
   }
   if (!Find(a.hash, a.run) && MakeRoom(a.visible ? static_cast<long>(a.place.w) * a.place.h : 0)) {
+    Entry kept;
+    kept.bands = std::move(a.bands);
+    if (a.visible && !MakeTexture(a.pixels, a.place.w, kept)) return true;
     ++stats_.runs_composed;
-    Entry& e = entries_.emplace_back();
+    Entry& e = entries_.emplace_back(std::move(kept));
     e.hash = a.hash;
     e.run = std::move(a.run);
-    e.texture = a.texture;
     e.place = a.place;
-    if (a.visible) {
-      SDL_SetTextureBlendMode(a.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(a.texture, SDL_ScaleModeNearest);
-      e.bands = std::move(a.bands);
-    }
     e.ahead = true;
     e.frame = frame_;
     e.order = ++order_;
-    a.texture = nullptr;  // the entry's now
   }
-  if (a.texture) SDL_DestroyTexture(a.texture);
-  ahead_.reset();
+  return true;
 }
 
 TextRunStats TextRuns::stats() const {
@@ -377,18 +410,21 @@ TextRunStats TextRuns::stats() const {
 
 void TextRuns::DrawComposed(const Entry& e) {
   if (!e.texture) return;
+  auto from = [&](std::size_t i) { return SDL_Rect{e.at[i].x, e.at[i].y, e.bands[i].w, e.bands[i].h}; };
   if (direct_ && scale_ == 1 && nudge_ == 0) {
-    for (const SDL_Rect& band : e.bands)
-      BlendStraight(renderer_, direct_, e.texture, e.place.w, e.place.h, band, e.place.x + band.x,
-                    e.place.y + band.y, false, 255, scratch_);
+    for (std::size_t i = 0; i < e.bands.size(); ++i)
+      BlendStraight(renderer_, direct_, e.texture, e.size.w, e.size.h, from(i), e.place.x + e.bands[i].x,
+                    e.place.y + e.bands[i].y, false, 255, scratch_);
     return;
   }
-  for (const SDL_Rect& band : e.bands) {
+  for (std::size_t i = 0; i < e.bands.size(); ++i) {
+    const SDL_Rect& band = e.bands[i];
+    const SDL_Rect src = from(i);
     // The nudge on the size too, so that a truncating renderer keeps every column.
     const SDL_FRect dst{static_cast<float>((e.place.x + band.x + nudge_) / scale_),
                         static_cast<float>((e.place.y + band.y + nudge_) / scale_),
                         static_cast<float>((band.w + nudge_) / scale_), static_cast<float>((band.h + nudge_) / scale_)};
-    SDL_RenderCopyF(renderer_, e.texture, &band, &dst);
+    SDL_RenderCopyF(renderer_, e.texture, &src, &dst);
   }
 }
 
@@ -402,8 +438,16 @@ TextRuns::Entry* TextRuns::Choose() {
     else e->ahead = false;
   }
   if (!e && pending_.size() >= kMinCopies && seen_before_.count(hash) && !refused_.count(hash) &&
-      SDL_RenderTargetSupported(renderer_))
-    e = Compose(hash);
+      SDL_RenderTargetSupported(renderer_)) {
+    // Announced but not composed yet: the rest of its steps now, rather than all of them again.
+    if (auto it = Waiting(hash, pending_); it != ahead_.end()) {
+      while (!Step(*it)) {
+      }
+      DropAhead(it);
+      if ((e = Find(hash, pending_))) e->ahead = false;
+    }
+    if (!e && !refused_.count(hash)) e = Compose(hash);
+  }
   if (e) {
     e->frame = frame_;
     e->order = ++order_;

@@ -14,16 +14,19 @@
 // frame gives what the copies would have, up to rounding. It is drawn band by band of rows, each
 // cut to its inked columns: the same pixels, without blending the empty space between texts.
 //
-// A run announced ahead (Upcoming) is composed a few copies a frame before it is first drawn.
-// It is still drawn copy by copy the first time it is seen, as every new run is, and from its
-// composed texture from the next frame on: the same pixels as without the announcement, minus
-// the composing on that next frame. Composed runs are held within a budget of pixels and of
+// Runs announced ahead (Upcoming) are composed a few copies a frame before they are first drawn,
+// one after another, after measuring (shaping and rasterising) all their copies first: a run
+// drawn copy by copy on its first frame then only blends glyphs already in the atlas. It is
+// still drawn copy by copy the first time it is seen, as every new run is (composed pixels are
+// not those of the copies: see TextRuns::Choose), and from its composed texture from the next
+// frame on: the same pixels as without the announcement, minus the shaping on the first frame
+// and the composing on the second. Composed runs are held within a budget of pixels and of
 // runs, the least recently used going first.
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <deque>
 #include <unordered_set>
 #include <vector>
 
@@ -68,12 +71,20 @@ class TextRuns {
   // Draws what is held back and forgets every composed run (after a change of how text is
   // shaped, such as its language).
   void Forget();
-  // Copies about to be drawn as one run: composed a step a frame from a few frames on (see
-  // StepAhead; a copy the CPU cannot compose finishes the copies at once). A later announcement replaces an
-  // unfinished one; an announced run already composed is left as it is. It is kept a while
-  // however much else asks for room.
-  void Upcoming(const std::vector<TextDraw>& run);
-  static constexpr std::size_t kAheadCopies = 8;
+  // Copies about to be drawn as one run: composed a step a frame once due.from frames have
+  // passed (see Step), in steps large enough to be done by the frame after the one due.by says
+  // it is first drawn in, when it says. Runs
+  // announced are composed in the order told, at most kMaxAhead waiting (the oldest goes); one
+  // already composed or waiting is left as it is. A composed one is kept a while however much
+  // else asks for room. A run drawn a second time while still waiting is finished at once.
+  void Upcoming(const std::vector<TextDraw>& run, TextsDue due);
+  // A frame's share of the work ahead: copies measured, lines shaped and glyphs rasterised
+  // (see TextRenderer::prepared), output pixels of copies composed. Each step does one copy at
+  // least.
+  static constexpr std::size_t kMeasuredCopies = 32;
+  static constexpr long kPreparedAFrame = 6;
+  static constexpr long kComposedPixels = 96 * 1024;
+  static constexpr std::size_t kMaxAhead = 8;
 
   TextRunStats stats() const;
 
@@ -83,27 +94,27 @@ class TextRuns {
     std::vector<TextDraw> run;
     SDL_Texture* texture = nullptr;  // null: the run shows nothing on screen
     SDL_Rect place{};                // output pixels
-    std::vector<SDL_Rect> bands;     // the parts of the texture with ink
+    std::vector<SDL_Rect> bands;     // the parts of `place` with ink, relative to it
+    std::vector<SDL_Point> at;       // where each band lies in the texture (bands one under another)
+    ImageSize size;                  // the texture's
     std::uint64_t frame = 0;         // last frame it was drawn in
     std::uint64_t order = 0;         // last use, for least-recently-used eviction
     bool ahead = false;              // composed from an announcement, not seen drawn yet
   };
-  // The announced run being composed.
+  // An announced run being composed.
   struct Ahead {
-    // Declared, so std::optional<Ahead> below can tell it is default-constructible while this
-    // class is still incomplete (clang settles that trait there, before the initializers are read).
-    Ahead() {}
     std::vector<TextDraw> run;
     std::size_t hash = 0;
     SDL_Rect box{}, place{};  // the copies' bounds so far; the run's place once all are measured
     bool any = false, visible = false;
     std::size_t measured = 0;  // copies measured so far
+    std::vector<long> areas;   // each measured copy's output pixels
     std::size_t next = 0;      // copies composed so far
     std::vector<std::uint32_t> pixels;
-    SDL_Texture* texture = nullptr;  // made once every copy is composed
-    int rows_done = 0;               // rows of pixels already in the texture
+    int rows_done = 0;               // rows of pixels already turned to straight colour
     std::vector<SDL_Rect> bands;     // the inked parts of those rows
     std::uint64_t due = 0;           // the frame its composing starts
+    std::uint64_t deadline = 0;      // the frame it is best composed by; 0: none
   };
 
   Entry* Find(std::size_t hash, const std::vector<TextDraw>& run);
@@ -120,15 +131,22 @@ class TextRuns {
   // allows, else by the renderer into a target; false if the renderer could not.
   bool ComposeCopies(const std::vector<TextDraw>& run, std::size_t begin, std::size_t end, const SDL_Rect& place,
                      std::vector<std::uint32_t>& pixels);
+  // e's texture: the inked bands (e.bands) of `pixels`, straight colour w pixels a row, packed
+  // one under another; false if it cannot be made.
+  bool MakeTexture(const std::vector<std::uint32_t>& pixels, int w, Entry& e);
   // A new entry for `run` from its composed `pixels` (null texture when not visible); null when
   // no texture can be made.
   Entry* Keep(std::size_t hash, const std::vector<TextDraw>& run, const SDL_Rect& place, bool visible,
               std::vector<std::uint32_t>& pixels);
-  // One step of composing the announced run, a frame's share: measuring kAheadCopies of its
-  // copies (shaping and rasterising their glyphs), composing kAheadCopies, turning part of its
-  // rows to straight colour and uploading them, then keeping it.
+  // One step of composing the first announced run that is due, a frame's share.
   void StepAhead();
-  void DropAhead();
+  // One step of composing `a`, a frame's share (see kMeasuredCopies): measuring copies (shaping
+  // and rasterising their glyphs), composing them, turning part of its rows to straight colour
+  // and uploading them, then keeping it. True once it is done with (kept or given up).
+  bool Step(Ahead& a);
+  // The waiting announcement of `run`, or end().
+  std::deque<Ahead>::iterator Waiting(std::size_t hash, const std::vector<TextDraw>& run);
+  void DropAhead(std::deque<Ahead>::iterator it);
   void DrawComposed(const Entry& e);
   void Clear();
 
@@ -144,7 +162,7 @@ class TextRuns {
   std::unordered_set<std::size_t> refused_;                 // runs the renderer could not compose
   std::uint64_t frame_ = 0, order_ = 0;
   std::vector<std::uint32_t> pixels_;
-  std::optional<Ahead> ahead_;
+  std::deque<Ahead> ahead_;
   TextRunStats stats_;
 };
 
