@@ -93,6 +93,7 @@ struct Session {
   std::unique_ptr<AppData> data;
   std::unique_ptr<PageTexts> page;
   std::unique_ptr<RunInputs> inputs;
+  std::unique_ptr<sdl::SdlBackend::Opening> opening;  // the page: the backend in stages
   std::unique_ptr<RunPlatform> platform;
   std::unique_ptr<App> app;
   std::unique_ptr<FrameLoop> loop;
@@ -137,7 +138,7 @@ void OpenPlatform(Session& s) {
   // The page's own ads service serves nothing; the simulated one only when asked (?ads=sim).
   if (!sdl::web::SimulatedAdsAsked()) ads = sim::NoInventory();
 #endif
-  s.platform = std::make_unique<RunPlatform>(s.options, s.assets, ads);
+  s.platform = std::make_unique<RunPlatform>(s.options, s.assets, ads, s.opening ? s.opening->Take() : nullptr);
   // The page's texts may still be being read: the notice reads them when a copy is made.
   s.platform->phone().SetCopiedNotice(
       [&s](const std::string& code) { return s.page->text("copied", language_for(code)); });
@@ -153,10 +154,24 @@ void StartApp(Session& s) {
 
 using Step = void (*)(Session&);
 #ifdef __EMSCRIPTEN__
+// The page opens the backend a stage a task, ahead of the rest of the platform (its storage
+// failure, exit 2 natively, is then reported after the assets' checks).
+void OpenBackendStage(Session& s) {
+  try {
+    if (!s.opening) s.opening = std::make_unique<sdl::SdlBackend::Opening>(RunBackendOptions(s.options, s.assets));
+    s.opening->Next();
+  } catch (...) {
+    StopForBackend(s.options);
+  }
+}
+static_assert(sdl::SdlBackend::Opening::kStages == 5, "one step a stage");
 // The page's steps, each in a task of its own (the desktop's run reads the content on a thread
-// instead: see Run).
-constexpr Step kSteps[] = {ReadInputs,        ReadContent<0, 1>, ReadContent<1, 7>, ReadContent<7, 8>,
-                           ReadContent<8, 9>, ReadContent<9, AppData::kParts>, OpenPlatform};
+// instead: see Run): a file a task, the six languages' tests one by one.
+constexpr Step kSteps[] = {ReadInputs,        ReadContent<0, 1>, ReadContent<1, 2>, ReadContent<2, 3>,
+                           ReadContent<3, 4>, ReadContent<4, 5>, ReadContent<5, 6>, ReadContent<6, 7>,
+                           ReadContent<7, 8>, ReadContent<8, 9>, ReadContent<9, AppData::kParts>,
+                           OpenBackendStage,  OpenBackendStage,  OpenBackendStage,  OpenBackendStage,
+                           OpenBackendStage,  OpenPlatform};
 #endif
 
 // 0 to go on, else the run's exit code.
@@ -202,7 +217,8 @@ int Run(const Options& o) {
     return Stopped(stop);
   }
 #ifdef __EMSCRIPTEN__
-  StartFrom(0, s.release());
+  // Its first step too in a task of its own, apart from the runtime's start.
+  sdl::web::Later([s = s.release()] { StartFrom(0, s); });
   return 0;
 #else
   if (const int code = RunStep(ReadInputs, *s)) return code;

@@ -13,23 +13,40 @@ const char* const kNoWindowHint =
     "run with --headless, or under a virtual display: xvfb-run -s '-screen 0 1080x1920x24' vellaro";
 }  // namespace
 
-RunPlatform::RunPlatform(const Options& o, const std::string& assets, const sim::AdsSettings& ads) {
-  log_ = std::make_unique<LineLog>(std::nullopt, o.verbose);  // its file joins with the other outputs
+sdl::BackendOptions RunBackendOptions(const Options& o, const std::string& assets) {
+  sdl::BackendOptions bo = AppBackendOptions(o.headless, assets);
+  bo.output_scale = o.output_scale;
+  return bo;
+}
+
+void StopForBackend(const Options& o) {
   try {
-    storage_ = std::make_unique<sdl::DesktopStorage>(o.storage, *log_);
-  } catch (const std::exception& e) {
-    throw RunStop{2, e.what()};
-  }
-  try {
-    sdl::BackendOptions bo = AppBackendOptions(o.headless, assets);
-    bo.output_scale = o.output_scale;
-    backend_ = sdl::SdlBackend::Create(bo);
+    throw;
   } catch (const sdl::AssetError& e) {
     throw RunStop{3, e.what()};
   } catch (const std::exception& e) {
     std::string message = e.what();
     if (!o.headless) message += std::string("\nvellaro: no window could be opened; ") + kNoWindowHint;
     throw RunStop{1, message};
+  }
+}
+
+RunPlatform::RunPlatform(const Options& o, const std::string& assets, const sim::AdsSettings& ads)
+    : RunPlatform(o, assets, ads, nullptr) {}
+
+RunPlatform::RunPlatform(const Options& o, const std::string& assets, const sim::AdsSettings& ads,
+                         std::unique_ptr<sdl::SdlBackend> backend) {
+  log_ = std::make_unique<LineLog>(std::nullopt, o.verbose);  // its file joins with the other outputs
+  try {
+    storage_ = std::make_unique<sdl::DesktopStorage>(o.storage, *log_);
+  } catch (const std::exception& e) {
+    throw RunStop{2, e.what()};
+  }
+  backend_ = std::move(backend);
+  try {
+    if (!backend_) backend_ = sdl::SdlBackend::Create(RunBackendOptions(o, assets));
+  } catch (...) {
+    StopForBackend(o);
   }
   OpenOutputs(o);
 

@@ -21,12 +21,21 @@
 
 namespace vellaro::cli {
 
+// The backend's options for a run.
+sdl::BackendOptions RunBackendOptions(const Options& options, const std::string& assets);
+// Called in a catch block: the backend's failure as the run's stop (3 for an asset, 1 for no
+// window).
+[[noreturn]] void StopForBackend(const Options& options);
+
 class RunPlatform {
  public:
   // Opens the storage (exit 2), the backend (3 for an asset, 1 for no window) and then the
   // outputs: the log, the trace and the frame times (4); throws RunStop naming what failed. An
   // output is emptied only once every one of them is open.
   RunPlatform(const Options& options, const std::string& assets, const sim::AdsSettings& ads);
+  // The same with the backend opened ahead (the page opens it in stages, see OpenBackendStage).
+  RunPlatform(const Options& options, const std::string& assets, const sim::AdsSettings& ads,
+              std::unique_ptr<sdl::SdlBackend> backend);
   RunPlatform(const RunPlatform&) = delete;
   RunPlatform& operator=(const RunPlatform&) = delete;
 

@@ -63,6 +63,11 @@ function(vellaro_web_page target)
     -sINITIAL_MEMORY=67108864
     -sEXPORTED_RUNTIME_METHODS=['FS']
     -sENVIRONMENT=web
+    # SDL's renderer takes the canvas's context the page made a task before it
+    # (platform/sdl/web/web_browser.h); it uses no WebGL extension, so none is switched on (all of
+    # them, one by one, would cost the renderer's task as much again as making the context).
+    -sGL_PREINITIALIZED_CONTEXT=1
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # The JavaScript helpers SDL's browser audio calls (read from a file: a '$' does not survive
     # the build tool's quoting).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json")

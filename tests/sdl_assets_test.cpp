@@ -207,6 +207,44 @@ TEST(SdlAssetsTest, RequiredSoundMustDecode) {
   EXPECT_NEAR(static_cast<double>(s.pcm.size()) / s.channels / s.rate, 1.6, 0.05);
 }
 
+// Opened a stage at a time (as the page does, a task each), each fault stops the stage that
+// checks it, before anything after it is made; a sound opening ends with a working backend.
+TEST(SdlAssetsTest, OpeningInStagesStopsAtTheStageOfTheFault) {
+  const struct {
+    const char* what;
+    int failing_stage;  // 0-based; kStages: none
+  } cases[] = {{"missing picture", 0}, {"missing font", 1}, {"missing sound", 2}, {"bad frame height", 3}, {"none", 5}};
+  static_assert(SdlBackend::Opening::kStages == 5);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempAssets assets;
+    assets.SolidPng("spr_menu1", 4, 4, {255, 0, 0, 255});
+    BackendOptions o{true, assets.path(), {"spr_menu1"}};
+    if (c.failing_stage == 0) o.required_sprites.push_back("spr_termo_2");
+    if (c.failing_stage == 1) std::filesystem::remove(assets / "fonts/fnt_texto.ttf");
+    if (c.failing_stage == 2) o.required_sounds = {"snd_intro"};
+    if (c.failing_stage == 3) o.height = 0;
+    SdlBackend::Opening opening(o);
+    int stage = 0;
+    try {
+      for (; !opening.done(); ++stage) opening.Next();
+    } catch (const std::exception& e) {
+      EXPECT_EQ(stage, c.failing_stage) << e.what();
+      EXPECT_THROW(opening.Next(), std::exception);  // the failed stage is not passed
+      continue;
+    }
+    ASSERT_EQ(c.failing_stage, SdlBackend::Opening::kStages);
+    EXPECT_THROW(opening.Next(), std::logic_error);
+    auto backend = opening.Take();
+    ASSERT_TRUE(backend->Size("spr_menu1").has_value());
+    EXPECT_EQ(backend->Size("spr_menu1")->w, 4);
+  }
+  TempAssets assets;
+  SdlBackend::Opening early({true, assets.path(), {}});
+  early.Next();
+  EXPECT_THROW(early.Take(), std::logic_error);  // not open yet
+}
+
 TEST(SdlAssetsTest, MissingAssetsFolderIsNamed) {
   testing::TempDir dir;
   const std::string missing = dir / "nowhere";

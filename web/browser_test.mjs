@@ -529,6 +529,23 @@ async function soundInItsPlace(executablePath, base, o, log) {
 // The page's words the test checks, from assets/content/page_texts.toml as the page has them.
 let PAGE_WORDS = {};
 
+// A fresh visit in `context` at a phone's size and `rate`× CPU slow-down, recorded from its first
+// script on: the splash, the main menu, the test selection and test 2's instructions, up to its
+// first round. Returns the app and round 1's switch.
+async function roundOneAtPhoneSize(context, base, rate, log) {
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(recordOnNewDocument);
+  const app = await new App(page, log).attach();
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+  await app.cdp.send('Emulation.setCPUThrottlingRate', {rate});
+  await app.open(`${base}?trace=1&worker=0`);
+  const menu = await app.waitSwitch('room_menu', 0, 60000);
+  await app.waitFrame(menu.frame + 40, 60000);
+  await app.tapAndWait(MENU_TAP, 'room_menu_tests');
+  const {round} = await app.enterRoundOne();
+  return {app, round};
+}
+
 // The download, the first frame against the floor page, and Lighthouse: printed, and written to
 // docs/PERFORMANCE.md's browser section.
 // A fresh visit at `rate`× CPU slow-down played as a user would: the splash, the main menu, the
@@ -536,17 +553,8 @@ let PAGE_WORDS = {};
 // Returns the app's work per frame over all of it (from frame 1) and the page's long tasks.
 async function playedSession(browser, base, rate, log) {
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.evaluateOnNewDocument(recordOnNewDocument);
-  const app = await new App(page, log).attach();
-  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
-  await app.cdp.send('Emulation.setCPUThrottlingRate', {rate});
   try {
-    await app.open(`${base}?trace=1&worker=0`);
-    const menu = await app.waitSwitch('room_menu', 0, 60000);
-    await app.waitFrame(menu.frame + 40, 60000);
-    await app.tapAndWait(MENU_TAP, 'room_menu_tests');
-    let {round} = await app.enterRoundOne();
+    let {app, round} = await roundOneAtPhoneSize(context, base, rate, log);
     for (let r = 1; r <= ROUNDS; ++r) {
       await app.waitFrame(round.frame + 20);
       const before = await app.frame();
@@ -578,17 +586,8 @@ async function playedSession(browser, base, rate, log) {
 // pixels back, making the textures) never makes a long task: no task holds 50 ms of it.
 async function screenChangesOffThread(browser, base, log) {
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.evaluateOnNewDocument(recordOnNewDocument);
-  const app = await new App(page, log).attach();
-  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
-  await app.cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
   try {
-    await app.open(`${base}?trace=1&worker=0`);
-    const menu = await app.waitSwitch('room_menu', 0, 60000);
-    await app.waitFrame(menu.frame + 40, 60000);
-    await app.tapAndWait(MENU_TAP, 'room_menu_tests');
-    let {round} = await app.enterRoundOne();
+    let {app, round} = await roundOneAtPhoneSize(context, base, 4, log);
     for (let r = 1; r <= 3; ++r) {
       await app.waitFrame(round.frame + 20);
       const before = await app.frame();
@@ -722,19 +721,28 @@ Lighthouse's own figures for the median run (simulated mid-range phone on a thro
 first contentful paint ${lh.figures.fcp}, largest contentful paint ${lh.figures.lcp}, total blocking
 time ${lh.figures.tbt}, speed index ${lh.figures.si}.
 
-What holds the goals this build misses. The start-up runs in steps, each a task of its own: the
-command line and outside files, the content in five (the interface texts, the six languages' tests,
-then the round table, the accessible names and the picture descriptions one by one), the platform (the picture index, the font and sound
-checks, the window and its WebGL renderer), then the app and its frames; the sound player (the
-audio device and the decoded sound) and then the fonts are made in tasks of their own after the
-first frame, long before the splash's sound and the first text. Making the canvas's WebGL context
-early, while the code and the data download, was tried and dropped: from the loopback server the
-download is quicker than the context (170 to 350 ms here), so the code's start waited behind it and
-resizing the made context's buffer cost more again (first frame 763 ms against 419 ms cold). The
-platform's step is the longest start-up task left (about 320 ms at 4×, of it about 230 ms making the
-WebGL context and SDL's renderer, which compiles its shaders); then the main
-menu's first two frames shape and rasterise its first texts (about 95 ms each at 4×). At 4× CPU
-those are the longest tasks (${sessions[4].longest.toFixed(0)} ms) and most of Lighthouse's blocking
+What holds the goals this build misses. The page fetches the app's files only once its loading
+page is painted, and keeps that page up until the first frame: fetched at once (with preloads),
+the code's and the data's 1.8 MB shared a slow network with the loading page's icon, and
+Lighthouse's simulated largest contentful paint waited for all of it (10.5 s, against 1.3 s
+once they wait; the first frame is no later). The start-up runs in steps, each a task of its
+own: the command line and outside files; the content a file a task (the interface texts, each
+of the six languages' tests, the round table, the accessible names, the picture descriptions);
+the backend in five stages (the picture index, the fonts checked, the sound checked, the window
+with its canvas's WebGL context, SDL's renderer); the rest of the platform; then the app and its
+frames. The audio context, the sound player and the fonts are made in tasks of their own after
+the first frame, long before the splash's sound and the first text. The platform's one task
+(about 260 ms at 4×) was measured in parts on this Chromium, each WebGL call timed at 4×:
+making the context about 25 ms, switching on every WebGL extension one by one as emscripten did
+55 ms more, SDL's renderer with its shaders 20 to 30 ms, the first texture 8 ms, the first
+draw's program link 7 ms. The context is now asked for without depth, stencil or antialiasing
+and switches on no extension (SDL's renderer uses none); made in the window's stage, it is taken
+up by the renderer in the next, whose window is made for it at once (before, SDL made the window
+twice). Making the context while the files download was tried earlier and dropped (from the
+loopback server the download ends first, and the code's start waited behind it). The longest start-up tasks left at 4× are the picture index, the picture descriptions,
+the runtime's start and the code's evaluation (50 to 70 ms each); then the main menu's first
+two frames shape and rasterise its first texts (about 100 and 150 ms at 4×): the longest tasks
+(${sessions[4].longest.toFixed(0)} ms) and most of Lighthouse's blocking
 time. SDL's software renderer drawing into a 2D canvas was measured against WebGL on this page:
 its set-up takes 15 ms instead of about 200 ms at 1×, but every frame is then drawn by the CPU at
 the canvas's size: at the CSS size (390 × 702, a third of the phone's pixels each way, the picture
@@ -754,9 +762,9 @@ shows only later, such as the splash's heart and letters fading in). A picture d
 there would be left out of that frame and counted (\`Module.vellaroPicturesMissed\`); the road
 expects none. The page's own share of a picture (its pixels taken into wasm, its texture made) is a
 few milliseconds at 4×; the first texture, made before the first frame, costs more.
-The download ${sent.total / 1e6 <= 2 ? 'meets' : `misses by ${(sent.total / 1e6 - 2).toFixed(2)} MB`} its goal. Lighthouse 12.2.3 cannot name the largest
-contentful paint's element against this Chromium (its audit fails on the trace), and some runs end
-with no largest contentful paint at all (NO_LCP, reported as not scored).
+The download ${sent.total / 1e6 <= 2 ? 'meets' : `misses by ${(sent.total / 1e6 - 2).toFixed(2)} MB`} its goal. The largest contentful paint is the
+loading page's icon; Lighthouse 12.2.3 cannot name it against this Chromium (its element audit
+fails on the trace).
 
 The pictures in the page's copy of the assets are made smaller at build time
 (\`web/shrink_pictures.py\`, figures in \`build-web/pictures.md\`) and carried as WebP: each quantised by

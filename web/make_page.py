@@ -31,11 +31,10 @@ def script_json(value) -> str:
     return "".join(SCRIPT_ESCAPES.get(c, c) for c in text)
 
 
-def fill_page(page: str, texts, files, preloads: str) -> str:
-    """The page template `page` with its words, its files and their preloads filled in."""
+def fill_page(page: str, texts, files) -> str:
+    """The page template `page` with its words and its files filled in."""
     page = page.replace("{/*PAGE_TEXTS*/}", script_json(texts))
-    page = page.replace("{/*PAGE_FILES*/}", script_json(files))
-    return page.replace("<!--PRELOADS-->", preloads)
+    return page.replace("{/*PAGE_FILES*/}", script_json(files))
 
 
 def main() -> None:
@@ -51,9 +50,8 @@ def main() -> None:
 
     texts = tomllib.loads((root / "assets/content/page_texts.toml").read_text(encoding="utf-8"))
     page = (web / "index.html").read_text(encoding="utf-8")
-    preloads = (f'<link rel="preload" href="{files["vellaro.js"]["url"]}" as="script">\n'
-                f'<link rel="preload" href="{files["vellaro.wasm"]["url"]}" as="fetch" type="application/wasm" crossorigin>')
-    page = fill_page(page, texts, files, preloads)
+    # No preloads: the page fetches the app's files once it is shown (web/page.js).
+    page = fill_page(page, texts, files)
     (site / "index.html").write_text(page, encoding="utf-8")
     shutil.copyfile(web / "page.js", site / "page.js")
     shutil.copyfile(web / "a11y_layer.js", site / "a11y_layer.js")

@@ -77,10 +77,7 @@
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
       if (m) progress('vellaro.data', (size('vellaro.data') * m[1]) / m[2]);
-      if (!text && !failed) {
-        progress('vellaro.data', size('vellaro.data'));
-        loading.classList.add('hidden');
-      }
+      if (!text && !failed) progress('vellaro.data', size('vellaro.data'));
     },
     // The code, compiled while it streams in, its bytes counted for the bar.
     instantiateWasm: function (imports, receive) {
@@ -116,8 +113,13 @@
     },
     onAbort: function (what) { fail(String(what)); },
     // The app counts its frames here (platform/sdl/web/web_browser.cpp); the first one's time is kept.
+    // The loading page stays up through the app's start-up, until the first frame takes its place
+    // (the splash opens from black: nothing between them flashes).
     set vellaroFrame(n) {
-      if (n > 0 && !this.vellaroFirstFrameMs) this.vellaroFirstFrameMs = performance.now();
+      if (n > 0 && !this.vellaroFirstFrameMs) {
+        this.vellaroFirstFrameMs = performance.now();
+        if (!failed) loading.classList.add('hidden');
+      }
       this.frameCount = n;
     },
     get vellaroFrame() { return this.frameCount; },
@@ -174,8 +176,30 @@
     try { localStorage.setItem(HINT_SEEN, '1'); } catch (e) { /* private browsing: shown again next time */ }
   };
 
+  // The app's files are fetched once the loading page is on the screen: fetched before, their
+  // megabytes would share a slow network with its icon and hold its first picture back, and the
+  // script's first tasks its first paint. A page that is not shown (or a browser that reports no
+  // paints) loads at once; one whose paint is not reported within a second, then.
+  function whenShown(then) {
+    var done = false;
+    function go() {
+      if (done) return;
+      done = true;
+      then();
+    }
+    var types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+    if (document.visibilityState !== 'visible' || types.indexOf('paint') < 0) return go();
+    new PerformanceObserver(function (list, observer) {
+      if (!list.getEntries().some(function (e) { return e.name === 'first-contentful-paint'; })) return;
+      observer.disconnect();
+      go();
+    }).observe({type: 'paint', buffered: true});
+    setTimeout(go, 1000);
+  }
+
   // The app's script; its download counts for the bar once it runs.
-  function startApp() {
+  function startApp() { whenShown(loadApp); }
+  function loadApp() {
     var script = document.createElement('script');
     script.src = PAGE_FILES['vellaro.js'].url;
     script.onload = function () { progress('vellaro.js', size('vellaro.js')); };

@@ -55,7 +55,7 @@ class PageTextsInTheScript(unittest.TestCase):
     def test_hostile_texts_stay_data(self):
         texts = {"loading": {lang: text for lang, text in zip(make_page.LANGUAGES, HOSTILE)}}
         files = {"vellaro.js": {"url": "vellaro.<x>.js", "size": 1}}
-        page = make_page.fill_page(self.template, texts, files, "")
+        page = make_page.fill_page(self.template, texts, files)
         self.assertEqual(len(scripts_of(page)), len(scripts_of(self.template)))
         inline = [s["text"] for s in scripts_of(page) if "PAGE_TEXTS" in s["text"]]
         self.assertEqual(len(inline), 1)

@@ -75,46 +75,17 @@ void SdlBackend::Impl::UpdateScale() {
 }
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
+#ifdef __EMSCRIPTEN__
+  Opening opening(options);
+  while (!opening.done()) opening.Next();
+  return opening.Take();
+#else
   auto impl = std::make_unique<Impl>();
   impl->options = options;
-  StartupStamp("create");
-  // Without this, SDL 2.26 presents even a software renderer through an OpenGL context (Mesa),
-  // which doubles the frame time.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // One primary touch: real mouse and real fingers only, no synthesised duplicates.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-
-  // SIGINT and SIGTERM belong to the run loop (it flushes the trace and exits 128 + N).
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-#ifdef __EMSCRIPTEN__
-  // SDL takes every key it hears (Tab too): it hears only the canvas, which the page never
-  // focuses, so the page's controls and its accessible layer keep the keyboard (web/a11y_layer.js
-  // gives the app its back key).
-  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-#endif
-
-  // Every asset is checked before a window appears. The pictures first: the loader then
-  // decodes the first frames' pictures while the fonts open.
-  impl->sprites = std::make_unique<SpriteStore>();
-  impl->sprites->Open(options.assets_dir, options.required_sprites, options.on_demand_sprites,
-                      options.first_sprites, options.picture_check_frames > 0);
-  StartupStamp("pictures");
-#ifdef __EMSCRIPTEN__
-  // The browser decodes the pictures: a frame waits for those it is known to draw.
-  web::HoldFramesWhile([sprites = impl->sprites.get()] { return sprites->HoldFrame(); });
-#endif
+  Opening::OpenPictures(*impl);
   // The fonts' check runs beside the renderer's making and the loader's decoding of the first
   // pictures; the first frame waits for it.
-  auto check = [impl = impl.get()] {
-    impl->text = std::make_unique<TextRenderer>(impl->options.assets_dir);
-    StartupStamp("fonts");
-  };
-#ifdef __EMSCRIPTEN__
-  check();
-  impl->decoded_sounds = CheckSounds(options.assets_dir, options.required_sounds);
-  impl->sounds_checked = true;
-#else
+  auto check = [impl = impl.get()] { Opening::CheckFonts(*impl); };
   // The sounds are first played frames after the first: their check and decoding go below the
   // drawing thread (on one core, they wait for the player's making instead), a broken one named
   // by PictureFault once the player is made (frame 2) or the run ends.
@@ -137,64 +108,172 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
       if (t.joinable()) t.join();
     }
   } joined{checker};
-#endif
 
   if (options.headless) {
-    if (options.height <= 0 || options.height > 16384) {
-      throw std::runtime_error("offscreen frame height out of range: " + std::to_string(options.height));
-    }
-    if (!(options.output_scale >= 1 && options.output_scale <= 4)) {
-      throw std::runtime_error("offscreen output scale out of range: " + std::to_string(options.output_scale));
-    }
-    impl->frame_h = options.height;
-    const int pw = static_cast<int>(std::lround(kWidth * options.output_scale));
-    const int ph = static_cast<int>(std::lround(impl->frame_h * options.output_scale));
-    impl->target = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, kTargetFormat);
-    if (!impl->target) throw std::runtime_error(std::string("cannot make the offscreen frame: ") + SDL_GetError());
-    impl->renderer = SDL_CreateSoftwareRenderer(impl->target);
-    if (!impl->renderer) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
-    if (options.output_scale != 1) SDL_RenderSetLogicalSize(impl->renderer, kWidth, impl->frame_h);
+    Opening::OpenTarget(*impl);
   } else {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      throw std::runtime_error(std::string("cannot open a window (try --headless): ") + SDL_GetError());
-    }
-    impl->video = true;
-    RefuseInvisibleVideo();
-    int w = 0, h = 0;
-    WindowSize(&w, &h);
-    impl->window = SDL_CreateWindow("Vellaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!impl->window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
-    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!impl->renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
-    SDL_RenderSetLogicalSize(impl->renderer, kWidth, kHeight);
+    Opening::OpenWindow(*impl);
+    Opening::OpenRenderer(*impl);
   }
   StartupStamp("renderer");
-#ifndef __EMSCRIPTEN__
   checker.join();
   if (check_failure) std::rethrow_exception(check_failure);
+  Opening::Finish(*impl);
+  return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 #endif
-  impl->sprites->SetRenderer(impl->renderer, impl->target);
+}
+
+SdlBackend::Opening::Opening(const BackendOptions& options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = options;
+}
+
+SdlBackend::Opening::~Opening() = default;
+
+void SdlBackend::Opening::Next() {
+  if (done()) throw std::logic_error("the backend is open already");
+  RunStage(stage_);
+  ++stage_;  // a stage that threw is not passed
+}
+
+void SdlBackend::Opening::RunStage(int stage) {
+  Impl& impl = *impl_;
+  switch (stage) {
+    case 0:
+      return OpenPictures(impl);
+    case 1:
+      return CheckFonts(impl);
+    case 2:
+      // The sounds checked and decoded here, for the player made after the first frame.
+      impl.decoded_sounds = CheckSounds(impl.options.assets_dir, impl.options.required_sounds);
+      impl.sounds_checked = true;
+      return;
+    case 3:
+      if (impl.options.headless) return OpenTarget(impl);
+      return OpenWindow(impl);
+    case 4:
+      if (!impl.options.headless) OpenRenderer(impl);
+      StartupStamp("renderer");
+      return Finish(impl);
+  }
+}
+
+// The hints, and the pictures checked.
+void SdlBackend::Opening::OpenPictures(Impl& impl) {
+  const BackendOptions& options = impl.options;
+  StartupStamp("create");
+  // Without this, SDL 2.26 presents even a software renderer through an OpenGL context (Mesa),
+  // which doubles the frame time.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // One primary touch: real mouse and real fingers only, no synthesised duplicates.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+  // SIGINT and SIGTERM belong to the run loop (it flushes the trace and exits 128 + N).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#ifdef __EMSCRIPTEN__
+  // SDL takes every key it hears (Tab too): it hears only the canvas, which the page never
+  // focuses, so the page's controls and its accessible layer keep the keyboard (web/a11y_layer.js
+  // gives the app its back key).
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
+
+  // Every asset is checked before a window appears. The pictures first: the loader then
+  // decodes the first frames' pictures while the fonts open.
+  impl.sprites = std::make_unique<SpriteStore>();
+  impl.sprites->Open(options.assets_dir, options.required_sprites, options.on_demand_sprites,
+                     options.first_sprites, options.picture_check_frames > 0);
+  StartupStamp("pictures");
+#ifdef __EMSCRIPTEN__
+  // The browser decodes the pictures: a frame waits for those it is known to draw.
+  web::HoldFramesWhile([sprites = impl.sprites.get()] { return sprites->HoldFrame(); });
+#endif
+}
+
+void SdlBackend::Opening::CheckFonts(Impl& impl) {
+  impl.text = std::make_unique<TextRenderer>(impl.options.assets_dir);
+  StartupStamp("fonts");
+}
+
+// The offscreen frame and its software renderer.
+void SdlBackend::Opening::OpenTarget(Impl& impl) {
+  const BackendOptions& options = impl.options;
+  if (options.height <= 0 || options.height > 16384) {
+    throw std::runtime_error("offscreen frame height out of range: " + std::to_string(options.height));
+  }
+  if (!(options.output_scale >= 1 && options.output_scale <= 4)) {
+    throw std::runtime_error("offscreen output scale out of range: " + std::to_string(options.output_scale));
+  }
+  impl.frame_h = options.height;
+  const int pw = static_cast<int>(std::lround(kWidth * options.output_scale));
+  const int ph = static_cast<int>(std::lround(impl.frame_h * options.output_scale));
+  impl.target = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, kTargetFormat);
+  if (!impl.target) throw std::runtime_error(std::string("cannot make the offscreen frame: ") + SDL_GetError());
+  impl.renderer = SDL_CreateSoftwareRenderer(impl.target);
+  if (!impl.renderer) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
+  if (options.output_scale != 1) SDL_RenderSetLogicalSize(impl.renderer, kWidth, impl.frame_h);
+}
+
+// The window. On the page its canvas gets its WebGL context here, a task before the renderer.
+void SdlBackend::Opening::OpenWindow(Impl& impl) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(std::string("cannot open a window (try --headless): ") + SDL_GetError());
+  }
+  impl.video = true;
+  RefuseInvisibleVideo();
+  int w = 0, h = 0;
+  WindowSize(&w, &h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+  // The renderer's own context, asked for up front: made for a window without it, SDL's GLES2
+  // renderer would make the window (and size its canvas) again. No depth buffer: nothing drawn
+  // uses one.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  flags |= SDL_WINDOW_OPENGL;
+#endif
+  impl.window = SDL_CreateWindow("Vellaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!impl.window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+  web::MakeCanvasContext();  // at the size the window gave its canvas
+#endif
+}
+
+void SdlBackend::Opening::OpenRenderer(Impl& impl) {
+  impl.renderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED);
+  if (!impl.renderer) impl.renderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl.renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
+  SDL_RenderSetLogicalSize(impl.renderer, kWidth, kHeight);
+}
+
+// The pictures and the texts handed to the renderer.
+void SdlBackend::Opening::Finish(Impl& impl) {
+  const BackendOptions& options = impl.options;
+  impl.sprites->SetRenderer(impl.renderer, impl.target);
   // Headless frames follow one another at once and would overtake the loader on the first
   // pictures (frame 2 would wait for them); a window's first frames are paced, so there the
   // loader is done long before they are drawn and waiting here would only delay the window.
-  if (options.headless) impl->sprites->Prepare(options.first_sprites);
+  if (options.headless) impl.sprites->Prepare(options.first_sprites);
   StartupStamp("splash");
-  impl->text->SetRenderer(impl->renderer);
-  impl->text->SetFrame(StraightBlendTarget(impl->target));
-  impl->runs = std::make_unique<TextRuns>(impl->renderer, *impl->text);
-  impl->runs->SetDirect(StraightBlendTarget(impl->target));
+  impl.text->SetRenderer(impl.renderer);
+  impl.text->SetFrame(StraightBlendTarget(impl.target));
+  impl.runs = std::make_unique<TextRuns>(impl.renderer, *impl.text);
+  impl.runs->SetDirect(StraightBlendTarget(impl.target));
   // The headless frame at one pixel per unit is redrawn where it changed, unless told otherwise.
   const char* redraw = std::getenv("VELLARO_REDRAW");
   const std::string redraw_mode = redraw ? redraw : "";
   if (!redraw_mode.empty() && redraw_mode != "full" && redraw_mode != "changed" && redraw_mode != "show")
     throw std::runtime_error("VELLARO_REDRAW is \"" + redraw_mode + "\": it may be full, changed or show");
-  impl->damage = impl->target && options.output_scale == 1 && redraw_mode != "full";
-  impl->show_damage = impl->damage && redraw_mode == "show";
-  impl->UpdateScale();
+  impl.damage = impl.target && options.output_scale == 1 && redraw_mode != "full";
+  impl.show_damage = impl.damage && redraw_mode == "show";
+  impl.UpdateScale();
   StartupStamp("created");
-  return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Opening::Take() {
+  if (!done()) throw std::logic_error("the backend is not open yet");
+  return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl_)));
 }
 
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -526,12 +605,15 @@ void SdlBackend::EndFrame() {
   }
   if (impl_->frames_ended == 1) {
 #ifdef __EMSCRIPTEN__
-    // The page opens the sound and then the fonts in tasks of their own after the first frame,
-    // long before the splash's sound and the first text (the main menu's); elsewhere the first
-    // text opens the fonts.
+    // The page makes its audio context, then the sound player and then the fonts in tasks of
+    // their own after the first frame, long before the splash's sound and the first text (the
+    // main menu's); elsewhere the first text opens the fonts.
     web::Later([impl = impl_.get()] {
-      impl->OpenSound();
-      web::Later([impl] { impl->text->Open(); });
+      if (!impl->options.headless) web::MakeAudioContext();
+      web::Later([impl] {
+        impl->OpenSound();
+        web::Later([impl] { impl->text->Open(); });
+      });
     });
 #endif
   }

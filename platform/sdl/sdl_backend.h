@@ -43,12 +43,40 @@ struct TextRunStats {
 };
 
 class SdlBackend : public Canvas, public Images, public Display, public Audio {
+  struct Impl;
+
  public:
   static constexpr int kWidth = 600, kHeight = 1080;  // GUI space and the headless target
 
   // Loads every asset and opens the window (or the offscreen target). Throws AssetError naming
   // a missing or corrupt asset, std::runtime_error when SDL cannot give a window or renderer.
   static std::unique_ptr<SdlBackend> Create(const BackendOptions& options);
+
+  // Create in stages, each a short piece of it: the pictures checked, the fonts checked, the
+  // sounds checked, the target or window (on the page, its canvas's WebGL context), the renderer
+  // and the rest. The page runs each in a task of its own; Next throws as Create does.
+  class Opening {
+   public:
+    explicit Opening(const BackendOptions& options);
+    ~Opening();
+    bool done() const { return stage_ == kStages; }
+    void Next();
+    std::unique_ptr<SdlBackend> Take();  // once done
+
+    static constexpr int kStages = 5;
+
+   private:
+    friend class SdlBackend;  // its Create shares the stages' parts
+    void RunStage(int stage);
+    static void OpenPictures(Impl& impl);
+    static void CheckFonts(Impl& impl);
+    static void OpenTarget(Impl& impl);
+    static void OpenWindow(Impl& impl);
+    static void OpenRenderer(Impl& impl);
+    static void Finish(Impl& impl);
+    std::unique_ptr<Impl> impl_;
+    int stage_ = 0;
+  };
   ~SdlBackend() override;
 
   // Canvas
@@ -134,7 +162,6 @@ class SdlBackend : public Canvas, public Images, public Display, public Audio {
   ImageSize gui_size() const;
 
  private:
-  struct Impl;
   explicit SdlBackend(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };

@@ -126,8 +126,10 @@ void SpriteStore::Open(const std::string& dir, const std::vector<std::string>& r
     p.on_demand = lazy.count(p.name) > 0;
     by_name_[p.name] = i;
   }
+  // A missing picture is named as the files beside it are: the page's are WebP.
+  const std::string kind = browser_pictures::Available() ? ".webp" : ".png";
   for (const auto& name : required) {
-    if (!by_name_.count(name)) throw AssetError("missing picture " + (fs::path(dir) / PictureFolder(name) / (name + ".png")).string());
+    if (!by_name_.count(name)) throw AssetError("missing picture " + (fs::path(dir) / PictureFolder(name) / (name + kind)).string());
   }
   std::vector<bool> early(pictures_.size(), false);
   for (const auto& name : first)

@@ -92,6 +92,24 @@ void Later(std::function<void()> then) {
 
 void HoldFramesWhile(std::function<bool()> held) { g_held = std::move(held); }
 
+void MakeCanvasContext() {
+  EM_ASM({
+    var gl = Module['canvas'].getContext('webgl', {alpha: false, depth: false, stencil: false, antialias: false,
+                                                   preserveDrawingBuffer: false, powerPreference: 'low-power'});
+    if (gl) Module['preinitializedWebGLContext'] = gl;
+  });
+}
+
+void MakeAudioContext() {
+  EM_ASM({
+    var SDL2 = Module['SDL2'] || (Module['SDL2'] = {});
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (SDL2.audioContext || !Context) return;
+    SDL2.audioContext = new Context();
+    autoResumeAudioContext(SDL2.audioContext);  // as SDL does with the one it makes
+  });
+}
+
 int TakeBackPresses() {
   return EM_ASM_INT({
     var n = Module['vellaroBackPresses'] | 0;

@@ -25,6 +25,17 @@ void Later(std::function<void()> then);
 // While `held` returns true the next frame waits (its callbacks pass without a step); null for none.
 void HoldFramesWhile(std::function<bool()> held);
 
+// Makes the canvas's WebGL context, for SDL's renderer to take up later (emscripten's
+// preinitialized context): made in a task of its own, the renderer's is then only its shaders.
+// Asked for as SDL's renderer would ask, less what it never uses (depth and stencil buffers,
+// antialiasing, a kept drawing buffer). Where the browser gives none, the renderer tries again
+// and reports it.
+void MakeCanvasContext();
+
+// Makes the page's audio context, for SDL's audio device to take up later (it uses the one it
+// finds): made in a task of its own, opening the device is then the cheaper part.
+void MakeAudioContext();
+
 // How many times the browser's back was used since the last call (the page's Escape and
 // Backspace count as the back key too).
 int TakeBackPresses();
