@@ -26,6 +26,9 @@ struct Options {
   // Not on the command line: headless frames without a shot or drawlist are not drawn (store
   // pictures, where only the shot frames are ever seen).
   bool draw_shot_frames_only = false;
+  // Not on the command line: the process ends right after this run, so what the run built is
+  // left for the process's end to take back (store pictures run several in one process).
+  bool process_ends_after = true;
 };
 
 // Parses argv; on --help or a bad command line prints to stdout/stderr and returns the exit code

@@ -247,6 +247,9 @@ int Run(const Options& o) {
       sdl::RunBelowDrawing();
       read_content();
     });
+  // However the run ends (an exception from the platform's opening or a frame included), the
+  // content's thread is joined before what it reads into goes.
+  const sdl::JoinedAtScopeEnd joined{content};
   // The content read and its fault, if any: exit 3 once the thread is joined.
   auto content_code = [&]() -> int {
     if (content.joinable()) {
@@ -263,9 +266,6 @@ int Run(const Options& o) {
     // A fault in the content is named before one of the platform's, as when it was read first.
     if (const int code = content_code()) return code;
     return Stopped(stop);
-  } catch (...) {
-    if (content.joinable()) content.join();
-    throw;
   }
   StartApp(*s);
   long frame = 1;
@@ -284,7 +284,7 @@ int Run(const Options& o) {
   // answer written or named as lost): what the run built is left for the process's end to take
   // back at once (see EndProcess) rather than taken apart piece by piece, loaders finishing a
   // picture no one draws, the audio device closed, every texture freed.
-  s.release();
+  if (o.process_ends_after) s.release();
 #endif
   return code;
 #endif

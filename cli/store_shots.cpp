@@ -162,6 +162,7 @@ int WriteStoreShots(const Options& base, const std::string& dir) {
       }
       o.output_scale = kScale;
       o.draw_shot_frames_only = true;
+      o.process_ends_after = false;  // the next road's run follows in this process
       if (int code_run = Run(o); code_run != 0) return code_run;
       pictures.insert(pictures.end(), road.shots.begin(), road.shots.end());
     }

@@ -35,4 +35,13 @@ inline unsigned UsableCores() {
   return cores > 0 ? cores : 1;
 }
 
+// Joins a start-up thread when the scope that started it ends, however it ends: what the thread
+// works on is not taken apart under it, and an exception does not meet a joinable thread.
+struct JoinedAtScopeEnd {
+  std::thread& thread;
+  ~JoinedAtScopeEnd() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
 }  // namespace vellaro::sdl

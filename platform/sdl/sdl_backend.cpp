@@ -102,12 +102,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
       check_failure = std::current_exception();
     }
   });
-  struct Joined {  // the checker goes before anything it touches, however Create ends
-    std::thread& t;
-    ~Joined() {
-      if (t.joinable()) t.join();
-    }
-  } joined{checker};
+  const JoinedAtScopeEnd joined{checker};  // the checker goes before anything it touches
 
   if (options.headless) {
     Opening::OpenTarget(*impl);
