@@ -602,7 +602,7 @@ void SdlBackend::EndFrame() {
 #ifdef __EMSCRIPTEN__
     // The page makes its audio context, then the sound player and then the fonts in tasks of
     // their own after the first frame, long before the splash's sound and the first text (the
-    // main menu's); elsewhere the first text opens the fonts.
+    // main menu's).
     web::Later([impl = impl_.get()] {
       if (!impl->options.headless) web::MakeAudioContext();
       web::Later([impl] {
@@ -610,6 +610,9 @@ void SdlBackend::EndFrame() {
         web::Later([impl] { impl->text->Open(); });
       });
     });
+#else
+    // The fonts are opened beside the splash's frames rather than by the first text told ahead.
+    impl_->text->OpenAhead();
 #endif
   }
   // Every file's check (not its decoding) is done by then: a few milliseconds of the loader's.

@@ -1,5 +1,7 @@
 #include "platform/sdl/text/text_renderer.h"
 
+#include "platform/sdl/below_drawing.h"
+
 #if VELLARO_HAS_PIXMAN
 #include <pixman.h>
 
@@ -87,7 +89,10 @@ TextRenderer::TextRenderer(const std::string& assets_dir) {
   AddFont(assets_dir, "fnt_chuli", "fnt_chuli.otf", 124);
 }
 
-TextRenderer::~TextRenderer() { Release(); }
+TextRenderer::~TextRenderer() {
+  if (opening_.joinable()) opening_.join();
+  Release();
+}
 
 void TextRenderer::Release() {
   sized_.clear();
@@ -118,7 +123,23 @@ void TextRenderer::AddFont(const std::string& assets_dir, const std::string& nam
   fonts_.push_back(std::move(f));
 }
 
+void TextRenderer::OpenAhead() {
+  if (ft_ || !fault_.empty() || opening_.joinable()) return;
+  opening_busy_ = true;
+  opening_ = std::thread([this] {
+    RunBelowDrawing();
+    Open();
+    opening_busy_.store(false, std::memory_order_release);
+  });
+}
+
+const std::string& TextRenderer::fault() const {
+  static const std::string kNone;
+  return opening_busy_.load(std::memory_order_acquire) ? kNone : fault_;
+}
+
 bool TextRenderer::Open() {
+  if (opening_.joinable() && opening_.get_id() != std::this_thread::get_id()) opening_.join();
   if (ft_ || !fault_.empty()) return fault_.empty();
   try {
     if (FT_Init_FreeType(&ft_) != 0) {

@@ -6,10 +6,12 @@
 #include FT_FREETYPE_H
 #include <hb.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -35,7 +37,11 @@ class TextRenderer {
   // Opens the fonts now, if no text has yet (the page does it between its first frames); false
   // if one cannot be read, then fault() says which and why and every text draws nothing.
   bool Open();
-  const std::string& fault() const { return fault_; }
+  // Starts opening the fonts on a thread of its own (the desktop's run, right after its first
+  // frame): the first call that needs them waits for it instead of opening them itself.
+  void OpenAhead();
+  // Empty while the fonts are still being opened ahead.
+  const std::string& fault() const;
 
   // The renderer the atlases belong to (call before drawing; atlases are dropped on a change).
   void SetRenderer(SDL_Renderer* renderer);
@@ -145,6 +151,10 @@ class TextRenderer {
   void Submit(double origin_x, double origin_y, double nudge, double divisor);
 
   FT_Library ft_ = nullptr;
+  // Opening ahead: the thread, and whether it is still at work (what it writes, the fonts and
+  // fault_, is read only once it is done).
+  std::thread opening_;
+  std::atomic<bool> opening_busy_{false};
   long prepared_ = 0;
   std::string fault_;
   std::vector<std::unique_ptr<Font>> fonts_;
