@@ -79,6 +79,18 @@ STAGE_NAMES = {  # what each stamp of the app ends (a stamp of another thread sa
 }
 
 
+# A build from before the stamps began at main: its first stamps covered more.
+EARLIER_NAMES = dict(STAGE_NAMES, **{
+    "create": "process start, libraries, command line, content files, trace and log",
+    "fonts": "the fonts (checked, in builds before the first text opened them also opened), the sound checked",
+    "created": "text runs and the rest of the backend (in builds before frame 1 made it: the sound player)",
+})
+
+
+def stage_name(stamp, stamps):
+    return (STAGE_NAMES if "main" in stamps else EARLIER_NAMES).get(stamp, stamp)
+
+
 def main():
     a = builds.parse("build", runs=21)
     names, apps = a.names, a.builds
@@ -152,8 +164,9 @@ def main():
     lines += ["", "Where the first frame's time goes, headless on three cores (ms since the stage before, medians):", ""]
     for n in names:
         lines += ["| %s: stage ends with | ms |" % n, "|---|---|"]
-        for k, ms in stage_rows(res[CORE_SETS[0][0]][n]["stamps"]):
-            lines.append("| %s (`%s`) | %.1f |" % (STAGE_NAMES.get(k, k), k, ms))
+        stamps = res[CORE_SETS[0][0]][n]["stamps"]
+        for k, ms in stage_rows(stamps):
+            lines.append("| %s (`%s`) | %.1f |" % (stage_name(k, stamps), k, ms))
         lines.append("")
     replace_section("## Start-up", lines)
     print("\n".join(lines))
