@@ -724,8 +724,11 @@ time ${lh.figures.tbt}, speed index ${lh.figures.si}.
 What holds the goals this build misses. The page fetches the app's files only once its loading
 page is painted, and keeps that page up until the first frame: fetched at once (with preloads),
 the code's and the data's 1.8 MB shared a slow network with the loading page's icon, and
-Lighthouse's simulated largest contentful paint waited for all of it (10.5 s, against 1.3 s
-once they wait; the first frame is no later). The start-up runs in steps, each a task of its
+Lighthouse's simulated largest contentful paint waited for all of it (10.5 s, against 1.2 to 1.3 s
+once they wait). The trade is the first frame: against the floor page it was 1.71× cold and 1.37×
+with the worker before this change, and is ${(frame / floor).toFixed(2)}× and ${(warm / floor).toFixed(2)}× in this run (${frame.toFixed(0)} and ${warm.toFixed(0)} ms
+against a floor of ${floor.toFixed(0)} ms), since the code's and the data's fetch now waits for the loading page's
+paint. The start-up runs in steps, each a task of its
 own: the command line and outside files; the content a file a task (the interface texts, each
 of the six languages' tests, the round table, the accessible names, the picture descriptions);
 the backend in five stages (the picture index, the fonts checked, the sound checked, the window
@@ -739,11 +742,13 @@ draw's program link 7 ms. The context is now asked for without depth, stencil or
 and switches on no extension (SDL's renderer uses none); made in the window's stage, it is taken
 up by the renderer in the next, whose window is made for it at once (before, SDL made the window
 twice). Making the context while the files download was tried earlier and dropped (from the
-loopback server the download ends first, and the code's start waited behind it). The longest start-up tasks left at 4× are the picture index, the picture descriptions,
-the runtime's start and the code's evaluation (50 to 70 ms each); then the main menu's first
-two frames shape and rasterise its first texts (about 100 and 150 ms at 4×): the longest tasks
-(${sessions[4].longest.toFixed(0)} ms) and most of Lighthouse's blocking
-time. SDL's software renderer drawing into a 2D canvas was measured against WebGL on this page:
+loopback server the download ends first, and the code's start waited behind it). The main menu's texts are told by the splash and shaped, rasterised and composed a frame's share
+at a time during it, so the menu's first frames are no longer long tasks (they were 100 to 150 ms
+at 4×). Over the session at 4× there are ${sessions[4].longTasks.length} long tasks (the longest ${sessions[4].longest.toFixed(0)} ms) and the worst
+frame is ${sessions[4].worst.toFixed(1)} ms (${sessions[4].worstLabel}); the test does not name the tasks. Measured on their
+own at 4×, the longest start-up tasks are the picture index, the picture descriptions, the
+runtime's start and the code's evaluation (50 to 70 ms each): with the long tasks, most of
+Lighthouse's blocking time (${lh.figures.tbt} in the median run). SDL's software renderer drawing into a 2D canvas was measured against WebGL on this page:
 its set-up takes 15 ms instead of about 200 ms at 1×, but every frame is then drawn by the CPU at
 the canvas's size: at the CSS size (390 × 702, a third of the phone's pixels each way, the picture
 shown blurred threefold) its steady frames already took 10 to 20 ms at 4×, and at the phone's 1170 × 2106 pixels
