@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/sdl/asset_error.h"
+#include "platform/sdl/below_drawing.h"
 #include "platform/sdl/pictures/asset_index.h"
 #include "platform/sdl/pictures/browser_decoder.h"
 #include "platform/sdl/pictures/webp_file.h"
@@ -17,13 +18,6 @@
 #include "platform/sdl/render/modulated_blend.h"
 #include "platform/sdl/render/shapes.h"
 #include "platform/sdl/render/straight_blend.h"
-
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 #if defined(__EMSCRIPTEN__)
 #define VELLARO_PICTURE_THREADS 0
@@ -73,16 +67,7 @@ constexpr long kPackedKeepFrames = 30;
 // core three loaders would share it, and the picture the drawing thread waits for would finish
 // only after the other two. (They run below the drawing thread, so on three cores three loaders
 // cost its frames nothing; two left more first frames decoding on the drawing thread.)
-unsigned WorkerCount() {
-  unsigned cores = std::thread::hardware_concurrency();
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-    cores = static_cast<unsigned>(CPU_COUNT(&set));
-#endif
-  return std::clamp(cores, 1u, 3u);
-}
+unsigned WorkerCount() { return std::clamp(UsableCores(), 1u, 3u); }
 #endif
 
 // ReadFileBytes' reason begins "cannot read ": the message names the picture's file after it.
@@ -206,10 +191,7 @@ void SpriteStore::Worker() {
     std::unique_lock lock(mutex_);
     if (pictures_[order_[k]].state == State::pending) Settle(order_[k], lock);
   }
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-  // The rest below the drawing thread: on a busy machine the window and the frames come first.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
-#endif
+  RunBelowDrawing();  // the rest: on a busy machine the window and the frames come first
   for (std::size_t k; !stop_ && (k = next_check_++) < pictures_.size();) Check(pictures_[k]);
   while (!stop_) {
     std::unique_lock lock(mutex_);
@@ -423,10 +405,7 @@ void SpriteStore::StartPacker() {
 }
 
 void SpriteStore::Packer() {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-  // Below the drawing thread, as the loaders: nothing waits for it but memory.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
-#endif
+  RunBelowDrawing();  // as the loaders: nothing waits for it but memory
   std::unique_lock lock(mutex_);
   while (!stop_ && keep_pixels_ && !to_pack_.empty()) {
     auto [i, pixels] = std::move(to_pack_.front());
