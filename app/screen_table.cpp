@@ -10,6 +10,7 @@
 #include "quiz/screen_objects.h"
 #include "quiz/instructions.h"
 #include "quiz/result_screen.h"
+#include "quiz/round_ops.h"
 #include "quiz/round_screen.h"
 #include "quiz/test_selection.h"
 
@@ -83,12 +84,7 @@ void screen_texts(Runtime& rt, int screen, Canvas& c) {
       draw_test_selection_texts(c, app, pen);
       break;
     case room_instrucciones: draw_instructions_texts(c, app, pen, g.num_test); break;
-    case room_test:
-      pen.halign = HAlign::center;  // as the round's entry sets it
-      pen.valign = VAlign::middle;
-      draw_round_texts(c, pen, app.interface_text("txt_test_title" + std::to_string(g.num_test)),
-                       round_question(app, g.num_test, g.ronda), g.ronda);
-      break;
+    case room_test: record_round_texts(rt, c, g.num_test, g.ronda); break;
     case room_resultado: draw_result_texts(c, app, pen, g.num_test, result_points(g)); break;
     default: break;
   }

@@ -27,16 +27,19 @@ void announce_round(Runtime& rt, int test, int ronda) {
   for (const Cell& cell : *row) names.push_back(option_picture(test, cell.picture));
   rt.platform().images.Upcoming(names, btn_img_opcion::kRestingScale);
 
-  // The texts as that round will draw them (main_test's create sets the pen's alignment).
-  AppContext& app = app_of(rt);
-  Pen pen = app.pen;
-  pen.halign = HAlign::center;
-  pen.valign = VAlign::middle;
   TextRecorder next;
-  draw_round_texts(next, pen, app.interface_text("txt_test_title" + std::to_string(test)),
-                   round_question(app, test, ronda), ronda);
+  record_round_texts(rt, next, test, ronda);
   // Composed from the announcing screen's twelfth frame on: its own first frames come first.
   TellRuns(rt.platform().canvas, next, {kTextsAheadWait, 0});
+}
+
+void record_round_texts(Runtime& rt, Canvas& c, int test, int ronda) {
+  AppContext& app = app_of(rt);
+  Pen pen = app.pen;
+  pen.halign = HAlign::center;  // as main_test's create sets it
+  pen.valign = VAlign::middle;
+  draw_round_texts(c, pen, app.interface_text("txt_test_title" + std::to_string(test)),
+                   round_question(app, test, ronda), ronda);
 }
 
 void test1_rondas(Runtime& rt) { apply_round(rt, 1, app_of(rt).globals.ronda); }

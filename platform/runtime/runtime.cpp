@@ -69,7 +69,6 @@ std::vector<const Object*> Runtime::objects() const {
   return out;
 }
 
-// Back to front: higher depth first; equal depths in creation order, so later lies in front.
 void Runtime::TellScreenTexts(int s, TextsDue due) {
   if (!screens_.texts) return;
   TextRecorder texts;
@@ -77,6 +76,7 @@ void Runtime::TellScreenTexts(int s, TextsDue due) {
   TellRuns(platform_.canvas, texts, due);
 }
 
+// Back to front: higher depth first; equal depths in creation order, so later lies in front.
 std::vector<Object*> Runtime::DrawOrder() const {
   std::vector<Object*> out = LiveSnapshot();
   std::stable_sort(out.begin(), out.end(),
